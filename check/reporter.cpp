@@ -1,0 +1,108 @@
+#include "check/reporter.h"
+
+#include "app/run_state.h"
+#include "check/messages.h"
+#include "pack/check_engine.h"
+#include "platform/file_system.h"
+
+namespace {
+
+IReportSink* g_pReportSink = nullptr;
+
+std::string CutBefore(const std::string& text, char c)
+{
+    const std::size_t at = text.find(c);
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// Replaces the one "%s" of a table entry; the argument is literal text.
+std::string FormatEntry(const char* entry, const std::string& arg)
+{
+    std::string out(entry);
+    const std::size_t at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, arg);
+    return out;
+}
+
+bool IsBatch() { return g_runOptions.m_bBatch != 0; }
+
+} // namespace
+
+void SetReportSink(IReportSink* sink) { g_pReportSink = sink; }
+IReportSink* GetReportSink() { return g_pReportSink; }
+
+std::string FormatGeneralMessage(int code, const std::string& text)
+{
+    if (code < 0 || code > MSG_NOT_CONFIGURATION)
+        return CutBefore(text, '\r');
+    return CutBefore(FormatEntry(g_apszMessages[code + 2], text), '\r');
+}
+
+void ReportError(int code, const std::string& text)
+{
+    const std::string message = FormatGeneralMessage(code, text);
+    if (IsBatch()) {
+        g_runOptions.m_strError = message;
+        return;
+    }
+    if (g_pReportSink) {
+        g_pReportSink->ShowMessageBox(message);
+        g_pReportSink->ClearMessages(g_nRunMode);
+        g_pReportSink->AppendMessage(g_nRunMode, message);
+    }
+    if (code == MSG_CANT_OPEN && g_nRunMode != RUN_MODE_PACK) {
+        for (const std::string& path : g_engine.m_apszCleanup) {
+            g_engine.m_fileTarget.Close();
+            platform::RemoveFile(path);
+        }
+        g_engine.m_apszCleanup.clear();
+    }
+    if (g_pReportSink)
+        g_pReportSink->SetHorizontalExtent(g_nRunMode, message);
+}
+
+void AppendError(int code, const std::string& text)
+{
+    const std::string message = FormatGeneralMessage(code, text);
+    if (IsBatch()) {
+        g_runOptions.m_strError = message;
+        return;
+    }
+    if (g_pReportSink) {
+        g_pReportSink->ShowMessageBox(message);
+        g_pReportSink->AppendMessage(g_nRunMode, message);
+        g_pReportSink->SetHorizontalExtent(g_nRunMode, message);
+    }
+}
+
+void ReportWriteError(const std::string& path)
+{
+    ReportError(MSG_CANT_WRITE, path);
+}
+
+void ReportDataError(int category, int code)
+{
+    const char* entry = DataErrorMessage(category, code);
+    const std::string message = entry ? entry : "";
+    g_engine.m_szLine = CutBefore(g_engine.m_szLine, '\n');
+    const std::string& line = g_engine.m_szLine;
+
+    if (IsBatch()) {
+        g_runOptions.m_strError = message + "\n" + line + "\n";
+    } else if (g_pReportSink) {
+        g_pReportSink->AppendMessage(g_nRunMode, message);
+        g_pReportSink->AppendMessage(g_nRunMode, line);
+    }
+
+    g_engine.m_fileSource.Close();
+    g_engine.m_fileTarget.Close();
+
+    if (g_nRunMode != RUN_MODE_PACK)
+        g_engine.m_apszCleanup.clear();
+
+    if (!IsBatch() && g_pReportSink) {
+        const bool byMessage = category == DATA_ERROR_SEGMENT && code == 3;
+        g_pReportSink->SetHorizontalExtent(g_nRunMode, byMessage ? message : line);
+    }
+}

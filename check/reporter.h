@@ -1,0 +1,37 @@
+#pragma once
+// The four report operations. In a batch run a report only replaces the
+// pending error text; in a GUI run it goes to the current dialog through a
+// report sink that the GUI installs (tests install a recording one).
+
+#include <string>
+
+// What a GUI run needs from the window side. The current mode (g_nRunMode)
+// selects the dialog: RUN_MODE_PACK the Pack dialog, anything else Unpack.
+class IReportSink {
+public:
+    virtual ~IReportSink() = default;
+    virtual void ShowMessageBox(const std::string& text) = 0;
+    virtual void ClearMessages(int runMode) = 0;
+    virtual void AppendMessage(int runMode, const std::string& text) = 0;
+    // Makes the list's horizontal scroll extent the width of this text
+    // (a width of 0 leaves the extent unchanged).
+    virtual void SetHorizontalExtent(int runMode, const std::string& text) = 0;
+};
+
+// Installs the sink of GUI runs (nullptr: GUI effects are dropped).
+void SetReportSink(IReportSink* sink);
+IReportSink* GetReportSink();
+
+// General message `code` (MSG_...) with its argument.
+void ReportError(int code, const std::string& text);
+// The same, but a GUI run keeps the list's earlier entries and no file is
+// deleted.
+void AppendError(int code, const std::string& text);
+void ReportWriteError(const std::string& path);
+// A data error of a category (DATA_ERROR_...) and code; the offending line
+// is g_engine.m_szLine. Closes both files of the checking context.
+void ReportDataError(int category, int code);
+
+// The general message text as a report shows it: the table entry formatted
+// with its argument, cut before the first CR.
+std::string FormatGeneralMessage(int code, const std::string& text);

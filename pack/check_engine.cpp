@@ -1,0 +1,8 @@
+#include "pack/check_engine.h"
+
+CCheckEngine g_engine;
+
+int WriteText(CRawOutputFile& file, const std::string& text)
+{
+    return file.Write(text);
+}

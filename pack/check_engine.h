@@ -1,0 +1,79 @@
+#pragma once
+// The shared working context of packing, unpacking and checking, and the
+// per-run checker object whose operations are the pack operation, the
+// document model check and the data file checkers.
+
+#include "model/device_info.h"
+#include "platform/raw_output_file.h"
+#include "platform/text_input_file.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Sizes of one read: a ROM line, a document line.
+constexpr std::size_t kRomLineChars = 2046;
+constexpr std::size_t kDocumentLineChars = 99;
+
+class CCheckEngine {
+public:
+    virtual ~CCheckEngine() = default;
+
+    // The character at index i of m_szLine, or NUL past its end (the line
+    // behaves like a NUL-filled buffer for the record parsers).
+    char LineChar(std::size_t i) const { return i < m_szLine.size() ? m_szLine[i] : '\0'; }
+
+    std::string m_szLine;       // the line read last; a data error shows it
+    std::string m_szOutputPath; // pack: packed file; unpack: output file being produced
+    std::string m_szPackedPath; // unpack: the packed file to read
+    int m_nLinePos = 0;         // next character of m_szLine for the record parsers
+    CRawOutputFile m_fileTarget;
+    CTextInputFile m_fileSource;
+    std::string m_szModelName;
+    // Files unpack has created and not yet handed over; a report may clear it.
+    std::vector<std::string> m_apszCleanup;
+};
+
+extern CCheckEngine g_engine;
+
+// Writes the text's bytes into the file, adding nothing; callers pass whole
+// lines ending in "\r\n". A failed write is remembered by the file and
+// reported when the file is closed. Returns 1 or 0.
+int WriteText(CRawOutputFile& file, const std::string& text);
+
+// The checker object of one run. Its operations live with the rule they
+// implement (check/ for the data file checkers, pack/ for packing).
+class CDataChecker {
+public:
+    virtual ~CDataChecker() = default;
+
+    int m_nRecordBytes = 0; // data bytes of the ROM record parsed last
+
+    // ROM records (Motorola S-record and Intel HEX).
+    int ReadRomRecord();
+    DWORD ParseSRecord();
+    int ReadHexByte();
+    static int HexDigitValue(char c);
+    int CheckSRecordData(DWORD romStart, DWORD romSize);
+    WORD ParseIntelRecord(int kind);
+    int CheckIntelHexData(DWORD romSize);
+
+    // Documents (function option and LCD segment option).
+    int ReadDocumentLine();
+    int ScanWord(const std::string& text, int position);
+    void FindInputSection();
+    int FindOptionIndex();
+    int CheckSelections();
+    int CheckOptionData();
+    int CheckSegmentData();
+    int CheckDocumentHeader();
+
+    // Packing.
+    int CheckDocumentModels();
+    int PackDataFiles();
+    static int ClassifyDocumentName(const std::string& path);
+    static std::string ExtractModelName(const std::string& text);
+    int IsReadOnlyFile();
+    static int CreateFolderPath(const std::string& drive, const std::string& folder);
+    static void RemoveCreatedFolder(const std::string& drive, const std::string& folder);
+};

@@ -1,0 +1,99 @@
+#include "platform/raw_output_file.h"
+
+#include "platform/file_system.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t kBlockSize = 1u << 18;
+}
+
+long long CRawOutputFile::s_nFailAfter = -1;
+
+CRawOutputFile::~CRawOutputFile() { Close(); }
+
+int CRawOutputFile::OpenWith(const std::string& path, int flags)
+{
+    Close();
+    const std::string hostPath = platform::ToHostPath(path);
+    int fd;
+    do {
+        fd = ::open(hostPath.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return 0;
+    m_fd = fd;
+    m_bFailed = false;
+    m_buffer.clear();
+    m_buffer.reserve(kBlockSize);
+    return 1;
+}
+
+int CRawOutputFile::Create(const std::string& path)
+{
+    return OpenWith(path, O_CREAT | O_TRUNC);
+}
+
+int CRawOutputFile::CreateExclusive(const std::string& path)
+{
+    return OpenWith(path, O_CREAT | O_EXCL);
+}
+
+int CRawOutputFile::Flush()
+{
+    std::size_t done = 0;
+    while (done < m_buffer.size() && !m_bFailed) {
+        std::size_t want = m_buffer.size() - done;
+        if (s_nFailAfter >= 0) {
+            if (s_nFailAfter == 0) {
+                m_bFailed = true;
+                break;
+            }
+            if (static_cast<long long>(want) > s_nFailAfter)
+                want = static_cast<std::size_t>(s_nFailAfter);
+        }
+        const ssize_t n = ::write(m_fd, m_buffer.data() + done, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_bFailed = true;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+        if (s_nFailAfter >= 0)
+            s_nFailAfter -= n;
+    }
+    m_buffer.clear();
+    return m_bFailed ? 0 : 1;
+}
+
+int CRawOutputFile::Write(const char* data, std::size_t size)
+{
+    if (m_fd < 0 || m_bFailed)
+        return 0;
+    if (m_buffer.size() + size > kBlockSize && !Flush())
+        return 0;
+    if (size >= kBlockSize) {
+        m_buffer.assign(data, size);
+        return Flush();
+    }
+    m_buffer.append(data, size);
+    return 1;
+}
+
+int CRawOutputFile::Close()
+{
+    if (m_fd < 0)
+        return 1;
+    Flush();
+    if (!m_bFailed && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        m_bFailed = true;
+    if (::close(m_fd) != 0 && errno != EINTR)
+        m_bFailed = true;
+    m_fd = -1;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    return m_bFailed ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Raw output file: bytes are written exactly as given (no text conversion),
+// buffered in large blocks. Every write and the close report failure, and a
+// failure is sticky: once a write failed, Close() returns 0 as well.
+
+#include <cstddef>
+#include <string>
+
+class CRawOutputFile {
+public:
+    CRawOutputFile() = default;
+    ~CRawOutputFile();
+    CRawOutputFile(const CRawOutputFile&) = delete;
+    CRawOutputFile& operator=(const CRawOutputFile&) = delete;
+
+    // Creates or truncates the file. Returns 1 or 0.
+    int Create(const std::string& path);
+    // Creates the file only when no entry of that name exists yet (for
+    // temporary files that must not be shared). Returns 1 or 0.
+    int CreateExclusive(const std::string& path);
+
+    // Appends bytes. Returns 1, or 0 when the data could not be written.
+    int Write(const char* data, std::size_t size);
+    int Write(const std::string& text) { return Write(text.data(), text.size()); }
+
+    // Flushes, syncs the data to disk and closes. Returns 1 when every write
+    // since Create and the close itself succeeded, else 0. Closing a file
+    // that is not open does nothing and returns 1.
+    int Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    bool HasFailed() const { return m_bFailed; }
+
+    // Test seam: the file accepts this many more bytes, then every write
+    // fails as on a full disk. Applies to files created afterwards too.
+    static void SetFailAfterBytes(long long nBytes) { s_nFailAfter = nBytes; }
+    static void ClearFailure() { s_nFailAfter = -1; }
+
+private:
+    int OpenWith(const std::string& path, int flags);
+    int Flush();
+
+    int m_fd = -1;
+    bool m_bFailed = false;
+    std::string m_buffer;
+    static long long s_nFailAfter;
+};

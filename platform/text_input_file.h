@@ -1,0 +1,51 @@
+#pragma once
+// Text input file that reads like the Windows C runtime's text mode on every
+// host: CR LF reads as LF, a byte 0x1A ends the file, and a read takes at most
+// N characters, keeping the LF when it fits (like fgets with a buffer of N+1).
+// The logical position can be read and restored, so a reader can look ahead
+// and go back. Reads are served from a large block buffer.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CTextInputFile {
+public:
+    CTextInputFile() = default;
+    ~CTextInputFile();
+    CTextInputFile(const CTextInputFile&) = delete;
+    CTextInputFile& operator=(const CTextInputFile&) = delete;
+
+    // Opens a file for reading. The path is given as the user or the device
+    // INI file wrote it; the platform layer converts it for the file system.
+    // bTextMode false reads raw bytes (no CR LF folding, no 0x1A end).
+    // Returns 1 on success, 0 on failure.
+    int Open(const std::string& path, bool bTextMode = true);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Reads the next line: at most maxChars characters, stopping after an LF
+    // (which is kept). Returns 0 (and an empty line) at end of file before
+    // the first character, else 1.
+    int ReadString(std::string& line, std::size_t maxChars);
+
+    // Reads one character; returns -1 at end of file.
+    int ReadChar();
+
+    // Logical position: the byte offset in the file of the next character.
+    std::uint64_t GetPosition() const;
+    // Restores a position returned by GetPosition. Returns 1 or 0.
+    int Seek(std::uint64_t position);
+
+private:
+    int FillBuffer();
+    int NextRawByte();
+    int PeekRawByte();
+
+    int m_fd = -1;
+    bool m_bTextMode = true;
+    bool m_bEof = false;          // 0x1A seen or end of file reached
+    std::string m_buffer;         // current block
+    std::size_t m_nBufPos = 0;    // next byte in m_buffer
+    std::uint64_t m_nBufStart = 0; // file offset of m_buffer[0]
+};
