@@ -6,68 +6,11 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-
-PathStyle HostPathStyle()
-{
-#ifdef _WIN32
-    return PathStyle::Windows;
-#else
-    return PathStyle::Posix;
-#endif
-}
-
-bool IsSeparator(char c, PathStyle)
-{
-    // Both styles split at both separators: a Windows path taken from a
-    // device INI file still splits into folder and name on a POSIX host.
-    return c == '\\' || c == '/';
-}
-
-char PreferredSeparator(PathStyle style)
-{
-    return style == PathStyle::Windows ? '\\' : '/';
-}
-
-PathParts SplitPath(const std::string& path, PathStyle style)
-{
-    PathParts parts;
-    std::string rest = path;
-    if (style == PathStyle::Windows && rest.size() >= 2 && rest[1] == ':') {
-        parts.drive = rest.substr(0, 2);
-        rest.erase(0, 2);
-    }
-    std::size_t lastSep = std::string::npos;
-    for (std::size_t i = 0; i < rest.size(); ++i)
-        if (IsSeparator(rest[i], style))
-            lastSep = i;
-    std::string name = rest;
-    if (lastSep != std::string::npos) {
-        parts.dir = rest.substr(0, lastSep + 1);
-        name = rest.substr(lastSep + 1);
-    }
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        parts.fname = name.substr(0, dot);
-        parts.ext = name.substr(dot);
-    } else {
-        parts.fname = name;
-    }
-    return parts;
-}
-
-std::string ToHostPath(const std::string& path)
-{
-    if (HostPathStyle() == PathStyle::Windows)
-        return path;
-    std::string out = path;
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
-}
 
 namespace {
 
@@ -79,40 +22,6 @@ bool StatPath(const std::string& path, struct stat& st)
 bool HasWildcard(const std::string& text)
 {
     return text.find_first_of("*?") != std::string::npos;
-}
-
-std::string MakeAbsolute(const std::string& hostFolder)
-{
-    std::string folder = hostFolder;
-    if (folder.empty() || folder[0] != '/') {
-        std::string cwd = CurrentFolder();
-        if (!folder.empty()) {
-            if (cwd.empty() || cwd.back() != '/')
-                cwd += '/';
-            cwd += folder;
-        }
-        folder = cwd;
-    }
-    // Remove "." and ".." as text; links are not resolved.
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    while (i <= folder.size()) {
-        std::size_t j = folder.find('/', i);
-        if (j == std::string::npos)
-            j = folder.size();
-        const std::string part = folder.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = j + 1;
-    }
-    std::string out;
-    for (const std::string& part : parts)
-        out += "/" + part;
-    return out.empty() ? "/" : out;
 }
 
 } // namespace
@@ -129,7 +38,7 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
         folder = "/";
     if (last.empty())
         return 0;
-    const std::string absFolder = MakeAbsolute(folder);
+    const std::string absFolder = FullPath(folder, CurrentFolder(), PathStyle::Posix);
 
     if (!HasWildcard(last)) {
         struct stat st {};
@@ -143,7 +52,9 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
         return 1;
     }
 
-    DIR* dir = ::opendir(absFolder.c_str());
+    // The search itself goes to the folder as written; the absolute folder
+    // is only reported.
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return 0;
     std::vector<std::string> names;
@@ -151,7 +62,7 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
         const std::string name = d->d_name;
         if (name == "." || name == "..")
             continue;
-        if (::fnmatch(last.c_str(), name.c_str(), FNM_NOESCAPE) == 0)
+        if (MatchesWildcard(last, name))
             names.push_back(name);
     }
     ::closedir(dir);
@@ -161,9 +72,15 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
     entry.folder = absFolder;
     entry.name = names.front();
     struct stat st {};
-    const std::string full = (absFolder == "/" ? "" : absFolder) + "/" + entry.name;
+    const std::string full = (folder.empty() ? std::string() : folder == "/" ? folder : folder + "/") + entry.name;
     entry.bFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return 1;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(ToHostPath(path).c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& path)
@@ -223,24 +140,52 @@ std::string Home()
     const char* home = std::getenv("HOME");
     return home && *home ? std::string(home) : std::string("/");
 }
+
+std::string ConfigHome()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    return xdg && *xdg ? std::string(xdg) : Home() + "/.config";
+}
+
+// The documents folder named in the user's folder list of the desktop
+// ("XDG_DOCUMENTS_DIR="$HOME/Documents"" in user-dirs.dirs), or empty.
+std::string UserDirsDocuments()
+{
+    std::ifstream in(ConfigHome() + "/user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(start + key.size());
+        if (value.size() >= 2 && value.front() == '"') {
+            const std::size_t close = value.find('"', 1);
+            value = close == std::string::npos ? std::string() : value.substr(1, close - 1);
+        }
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = Home() + value.substr(5);
+        return !value.empty() && value[0] == '/' ? value : std::string();
+    }
+    return std::string();
+}
 } // namespace
 
 std::string DocumentsFolder()
 {
     // The XDG documents folder when it exists, else the home folder.
-    std::string docs;
-    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg)
-        docs = xdg;
-    else
-        docs = Home() + "/Documents";
-    return IsFolder(docs) ? docs : Home();
+    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg && IsFolder(xdg))
+        return xdg;
+    if (const std::string listed = UserDirsDocuments(); !listed.empty() && IsFolder(listed))
+        return listed;
+    if (const std::string docs = Home() + "/Documents"; IsFolder(docs))
+        return docs;
+    return Home();
 }
 
 std::string SettingsFolder()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base = xdg && *xdg ? std::string(xdg) : Home() + "/.config";
-    return base + "/ravelist";
+    return ConfigHome() + "/ravelist";
 }
 
 } // namespace platform

@@ -27,6 +27,20 @@ PathParts SplitPath(const std::string& path, PathStyle style);
 bool IsSeparator(char c, PathStyle style);
 char PreferredSeparator(PathStyle style);
 
+// The full path of `path`: made absolute against `currentFolder` (itself an
+// absolute path), "." and ".." removed as text (never above the root), every
+// separator written as the style's own, no trailing separator except in a
+// bare root. Symbolic links are not resolved. Windows style: "C:\a" is
+// absolute, "C:a" is relative to the current folder when that is on drive C
+// (else to the root of the drive), "\a" is relative to the root of the
+// current drive, "\\server\share" is a root of its own. POSIX style: a path is
+// absolute when it begins with a separator of either kind.
+std::string FullPath(const std::string& path, const std::string& currentFolder, PathStyle style);
+
+// Whether a name matches a pattern of "*" (any run of characters) and "?"
+// (any one character); every other character matches itself, byte for byte.
+bool MatchesWildcard(const std::string& pattern, const std::string& name);
+
 // The path as the file system must see it: on a POSIX host every "\"
 // becomes "/"; on Windows the path is unchanged.
 std::string ToHostPath(const std::string& path);
@@ -42,6 +56,7 @@ struct FoundEntry {
 // 0 when nothing matches.
 int FindFirstEntry(const std::string& pattern, FoundEntry& entry);
 
+bool PathExists(const std::string& path); // any kind of entry
 bool IsFolder(const std::string& path);
 bool IsReadOnly(const std::string& path); // POSIX: the owner's write bit is clear
 int CreateFolder(const std::string& path);

@@ -87,17 +87,16 @@ int CTextInputFile::ReadChar()
 {
     if (m_fd < 0 || m_bEof)
         return -1;
-    int c = NextRawByte();
-    if (c < 0) {
+    int c = PeekRawByte();
+    if (c < 0 || (m_bTextMode && c == kCtrlZ)) {
+        // The 0x1A stays unread: the position stays at the end of the text,
+        // so going back there and reading again ends the file again.
         m_bEof = true;
         return -1;
     }
+    ++m_nBufPos;
     if (!m_bTextMode)
         return c;
-    if (c == kCtrlZ) {
-        m_bEof = true;
-        return -1;
-    }
     if (c == '\r' && PeekRawByte() == '\n')
         c = NextRawByte();
     return c;

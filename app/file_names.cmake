@@ -1,0 +1,1 @@
+target_sources(ravelist_core PRIVATE file_names.cpp)

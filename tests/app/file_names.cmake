@@ -1,0 +1,1 @@
+ravelist_add_test(file_names_tests file_names_test.cpp)

@@ -1,0 +1,247 @@
+// The file-system services of the platform layer, on real temporary folders.
+
+#include "platform/file_system.h"
+
+#include "platform/scoped_environment.h"
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+using test_support::ReadFileBytes;
+using test_support::RealFolder;
+using test_support::ScopedCurrentFolder;
+using test_support::ScopedEnvironment;
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+namespace {
+
+class FindFirstEntrySearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Byte order puts upper case before lower case.
+        for (const char* name : {"b.ini", "a.ini", "C.ini", "r[1].hex", "r1.hex", "notes.txt"})
+            WriteFileBytes(m_folder.File(name), "x");
+        ASSERT_EQ(::mkdir(m_folder.File("sub").c_str(), 0777), 0);
+        ASSERT_EQ(::mkdir(m_folder.File("a.ini.d").c_str(), 0777), 0);
+        WriteFileBytes(m_folder.File("sub/inner.ini"), "x");
+        m_real = RealFolder(m_folder.Path());
+    }
+    TempFolder m_folder;
+    std::string m_real;
+};
+
+struct SearchCase {
+    const char* pattern; // relative to the temporary folder
+    int found;
+    const char* name;
+    bool bFolder;
+    const char* subfolder; // folder of the entry below the temporary folder
+};
+
+class FindFirstEntryCases : public FindFirstEntrySearch, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(FindFirstEntryCases, GiveTheFirstMatchByName)
+{
+    const SearchCase& c = GetParam();
+    const std::string expectedFolder = m_real + c.subfolder;
+    for (const std::string& prefix : {m_folder.Path() + "/", m_folder.Path() + "\\"}) {
+        platform::FoundEntry entry;
+        ASSERT_EQ(platform::FindFirstEntry(prefix + c.pattern, entry), c.found) << prefix + c.pattern;
+        if (!c.found)
+            continue;
+        EXPECT_EQ(entry.name, c.name);
+        EXPECT_EQ(entry.bFolder, c.bFolder);
+        EXPECT_EQ(RealFolder(entry.folder), expectedFolder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, FindFirstEntryCases,
+    ::testing::Values(
+        SearchCase{"*.ini", 1, "C.ini", false, ""},
+        SearchCase{"?.ini", 1, "C.ini", false, ""},
+        SearchCase{"b*", 1, "b.ini", false, ""},
+        SearchCase{"a.ini*", 1, "a.ini", false, ""},
+        SearchCase{"s*", 1, "sub", true, ""},
+        SearchCase{"*.txt", 1, "notes.txt", false, ""},
+        SearchCase{"*.hexx", 0, "", false, ""},
+        SearchCase{"r[1]*", 1, "r[1].hex", false, ""},
+        SearchCase{"a.ini", 1, "a.ini", false, ""},
+        SearchCase{"A.INI", 0, "", false, ""},
+        SearchCase{"sub", 1, "sub", true, ""},
+        SearchCase{"sub/*.ini", 1, "inner.ini", false, "/sub"},
+        SearchCase{"sub\\inner.ini", 1, "inner.ini", false, "/sub"},
+        SearchCase{"sub/", 0, "", false, ""},
+        SearchCase{"missing/*.ini", 0, "", false, ""},
+        SearchCase{"missing.ini", 0, "", false, ""}));
+
+TEST_F(FindFirstEntrySearch, RelativePatternsSearchTheCurrentFolder)
+{
+    ScopedCurrentFolder here(m_folder.Path());
+    ASSERT_TRUE(here.Changed());
+    platform::FoundEntry entry;
+    ASSERT_EQ(platform::FindFirstEntry("*.ini", entry), 1);
+    EXPECT_EQ(entry.name, "C.ini");
+    EXPECT_EQ(entry.folder, m_real);
+    ASSERT_EQ(platform::FindFirstEntry("sub\\..\\b.ini", entry), 1);
+    EXPECT_EQ(entry.name, "b.ini");
+    EXPECT_EQ(entry.folder, m_real);
+    ASSERT_EQ(platform::FindFirstEntry("sub/i*", entry), 1);
+    EXPECT_EQ(entry.name, "inner.ini");
+    EXPECT_EQ(entry.folder, m_real + "/sub");
+    EXPECT_EQ(platform::FindFirstEntry("", entry), 0);
+}
+
+struct ModeCase {
+    mode_t mode;
+    bool readOnly;
+};
+
+class ReadOnlyRule : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ReadOnlyRule, FollowsTheOwnersWriteBit)
+{
+    // The rule is the mode bit, so it holds for a privileged user too.
+    TempFolder folder;
+    const std::string path = folder.File("f.txt");
+    WriteFileBytes(path, "x");
+    ASSERT_EQ(::chmod(path.c_str(), GetParam().mode), 0);
+    EXPECT_EQ(platform::IsReadOnly(path), GetParam().readOnly);
+    EXPECT_EQ(platform::IsReadOnly(folder.Path() + "\\f.txt"), GetParam().readOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, ReadOnlyRule,
+                         ::testing::Values(ModeCase{0444, true}, ModeCase{0400, true}, ModeCase{0466, true},
+                                           ModeCase{0000, true}, ModeCase{0644, false}, ModeCase{0200, false},
+                                           ModeCase{0600, false}));
+
+TEST(FileSystem, MissingFileIsNotReadOnly)
+{
+    TempFolder folder;
+    EXPECT_FALSE(platform::IsReadOnly(folder.File("missing")));
+}
+
+TEST(FileSystem, FolderOperations)
+{
+    TempFolder folder;
+    const std::string made = folder.Path() + "\\made";
+    EXPECT_FALSE(platform::IsFolder(made));
+    EXPECT_EQ(platform::CreateFolder(made), 1);
+    EXPECT_TRUE(platform::IsFolder(folder.File("made")));
+    EXPECT_EQ(platform::CreateFolder(made), 0);
+    EXPECT_EQ(platform::CreateFolder(folder.File("missing/deeper")), 0);
+
+    WriteFileBytes(folder.File("made/f.txt"), "x");
+    EXPECT_FALSE(platform::IsFolder(folder.File("made/f.txt")));
+    EXPECT_EQ(platform::RemoveFolder(made), 0); // not empty
+    EXPECT_EQ(platform::RemoveFile(made + "\\f.txt"), 1);
+    EXPECT_EQ(platform::RemoveFile(made + "\\f.txt"), 0);
+    EXPECT_EQ(platform::RemoveFolder(made), 1);
+    EXPECT_FALSE(platform::IsFolder(made));
+    EXPECT_EQ(platform::RemoveFolder(made), 0);
+}
+
+TEST(FileSystem, PathExistsForEveryKindOfEntry)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("f.txt"), "x");
+    ASSERT_EQ(::symlink("nowhere", folder.File("dangling").c_str()), 0);
+    EXPECT_TRUE(platform::PathExists(folder.File("f.txt")));
+    EXPECT_TRUE(platform::PathExists(folder.Path() + "\\f.txt"));
+    EXPECT_TRUE(platform::PathExists(folder.Path()));
+    EXPECT_TRUE(platform::PathExists(folder.File("dangling")));
+    EXPECT_FALSE(platform::PathExists(folder.File("missing")));
+}
+
+TEST(FileSystem, RenameReplacesTheTarget)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("Pack.tmp"), "new");
+    WriteFileBytes(folder.File("out.pa0"), "old");
+    EXPECT_EQ(platform::RenameFile(folder.Path() + "\\Pack.tmp", folder.Path() + "\\out.pa0"), 1);
+    EXPECT_EQ(ReadFileBytes(folder.File("out.pa0")), "new");
+    struct stat st {};
+    EXPECT_NE(::stat(folder.File("Pack.tmp").c_str(), &st), 0);
+    EXPECT_EQ(platform::RenameFile(folder.File("Pack.tmp"), folder.File("x")), 0);
+}
+
+TEST(FileSystem, CurrentFolderIsAbsolute)
+{
+    TempFolder folder;
+    ScopedCurrentFolder here(folder.Path());
+    ASSERT_TRUE(here.Changed());
+    EXPECT_EQ(platform::CurrentFolder(), RealFolder(folder.Path()));
+}
+
+TEST(FileSystem, ProgramPathNamesThisProgram)
+{
+    const std::string path = platform::ProgramPath();
+    const std::string name = "/platform_tests";
+    ASSERT_GE(path.size(), name.size());
+    EXPECT_EQ(path.substr(path.size() - name.size()), name);
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+}
+
+class DocumentsFolderRule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_home = RealFolder(m_folder.Path()) + "/home";
+        ASSERT_EQ(::mkdir(m_home.c_str(), 0777), 0);
+    }
+    TempFolder m_folder;
+    std::string m_home;
+};
+
+TEST_F(DocumentsFolderRule, FallsBackToHome)
+{
+    ScopedEnvironment home("HOME", m_home);
+    ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnvironment docs("XDG_DOCUMENTS_DIR", std::nullopt);
+    EXPECT_EQ(platform::DocumentsFolder(), m_home);
+    ASSERT_EQ(::mkdir((m_home + "/Documents").c_str(), 0777), 0);
+    EXPECT_EQ(platform::DocumentsFolder(), m_home + "/Documents");
+}
+
+TEST_F(DocumentsFolderRule, TakesTheFolderTheUserListed)
+{
+    ScopedEnvironment home("HOME", m_home);
+    ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnvironment docs("XDG_DOCUMENTS_DIR", std::nullopt);
+    ASSERT_EQ(::mkdir((m_home + "/.config").c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir((m_home + "/Documents").c_str(), 0777), 0);
+    WriteFileBytes(m_home + "/.config/user-dirs.dirs",
+                   "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    // A listed folder that does not exist is passed over.
+    EXPECT_EQ(platform::DocumentsFolder(), m_home + "/Documents");
+    ASSERT_EQ(::mkdir((m_home + "/Papers").c_str(), 0777), 0);
+    EXPECT_EQ(platform::DocumentsFolder(), m_home + "/Papers");
+}
+
+TEST_F(DocumentsFolderRule, TheEnvironmentComesFirst)
+{
+    const std::string elsewhere = RealFolder(m_folder.Path()) + "/elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0777), 0);
+    ScopedEnvironment home("HOME", m_home);
+    ScopedEnvironment docs("XDG_DOCUMENTS_DIR", elsewhere);
+    EXPECT_EQ(platform::DocumentsFolder(), elsewhere);
+}
+
+TEST(SettingsFolderRule, LivesInTheConfigurationFolder)
+{
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", std::string("/cfg/base"));
+        EXPECT_EQ(platform::SettingsFolder(), "/cfg/base/ravelist");
+    }
+    ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnvironment home("HOME", std::string("/home/someone"));
+    EXPECT_EQ(platform::SettingsFolder(), "/home/someone/.config/ravelist");
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+#include "platform/text_input_file.h"
+
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+namespace {
+
+constexpr std::size_t kBlock = 256 * 1024; // the reader's block size
+
+// Every line the file gives with reads of at most maxChars characters.
+std::vector<std::string> ReadAll(CTextInputFile& file, std::size_t maxChars)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadString(line, maxChars))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> ReadAllOf(const std::string& bytes, std::size_t maxChars, bool bTextMode = true)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), bytes);
+    CTextInputFile file;
+    EXPECT_EQ(file.Open(folder.File("in.txt"), bTextMode), 1);
+    return ReadAll(file, maxChars);
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::size_t maxChars;
+    std::vector<std::string> lines;
+};
+
+class TextModeReads : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TextModeReads, GiveTheLinesOfTheWindowsTextMode)
+{
+    const LineCase& c = GetParam();
+    EXPECT_EQ(ReadAllOf(c.bytes, c.maxChars), c.lines);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, TextModeReads,
+    ::testing::Values(
+        LineCase{"CrLfReadsAsLf", "a\r\nb\r\n", 100, {"a\n", "b\n"}},
+        LineCase{"LfAlone", "a\nb\n", 100, {"a\n", "b\n"}},
+        LineCase{"LoneCrStays", "a\rb\n", 100, {"a\rb\n"}},
+        LineCase{"CrAtEndStays", "a\r", 100, {"a\r"}},
+        LineCase{"CrBeforeCrLf", "a\r\r\n", 100, {"a\r\n"}},
+        LineCase{"LastLineWithoutEnd", "a\nb", 100, {"a\n", "b"}},
+        LineCase{"EmptyLines", "\n\r\n\n", 100, {"\n", "\n", "\n"}},
+        LineCase{"EmptyFile", "", 100, {}},
+        LineCase{"CtrlZEndsTheFile", "ab\x1A" "cd\n", 100, {"ab"}},
+        LineCase{"CtrlZAtStart", "\x1A" "cd\n", 100, {}},
+        LineCase{"CtrlZAfterLine", "ab\r\n\x1A\r\n", 100, {"ab\n"}},
+        LineCase{"NulAndHighBytesPass", "x\0y\xFF\r\n"s, 100, {"x\0y\xFF\n"s}},
+        LineCase{"LongLineSplit", "abcdef\n", 4, {"abcd", "ef\n"}},
+        LineCase{"LfOfFullLineComesAlone", "abcd\n", 4, {"abcd", "\n"}},
+        LineCase{"LfKeptWhenItFits", "abc\n", 4, {"abc\n"}},
+        LineCase{"CrLfCountsAsOneCharacter", "abc\r\nd", 4, {"abc\n", "d"}},
+        LineCase{"CrLfAfterFullLine", "abcd\r\n", 4, {"abcd", "\n"}},
+        LineCase{"SplitSeveralTimes", "abcdefghij\n", 3, {"abc", "def", "ghi", "j\n"}},
+        LineCase{"OneCharacterReads", "a\r\nb", 1, {"a", "\n", "b"}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(TextInputFile, RawModeKeepsEveryByte)
+{
+    const std::string bytes = "a\r\nb\x1A" "c\rd\n";
+    EXPECT_EQ(ReadAllOf(bytes, 100, false), (std::vector<std::string>{"a\r\n", "b\x1A" "c\rd\n"}));
+}
+
+TEST(TextInputFile, CrLfAcrossTheBlockBoundaryReadsAsLf)
+{
+    // The CR is the last byte of the first block, the LF the first of the
+    // second.
+    const std::string first(kBlock - 1, 'x');
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), first + "\r\ntail\r\n");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    std::string line;
+    ASSERT_EQ(file.ReadString(line, 2 * kBlock), 1);
+    EXPECT_EQ(line, first + "\n");
+    EXPECT_EQ(file.GetPosition(), kBlock + 1);
+    ASSERT_EQ(file.ReadString(line, 2 * kBlock), 1);
+    EXPECT_EQ(line, "tail\n");
+    EXPECT_EQ(file.ReadString(line, 2 * kBlock), 0);
+}
+
+TEST(TextInputFile, LoneCrAtTheBlockBoundaryStays)
+{
+    const std::string first(kBlock - 1, 'x');
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), first + "\ry\n");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    EXPECT_EQ(ReadAll(file, 2 * kBlock), (std::vector<std::string>{first + "\ry\n"}));
+}
+
+TEST(TextInputFile, BoundedReadsAcrossTheBlockBoundary)
+{
+    // Lines of 1000 characters read 300 at a time, across several blocks.
+    std::string bytes;
+    const int lineCount = 600;
+    for (int i = 0; i < lineCount; ++i)
+        bytes += std::string(1000, static_cast<char>('a' + i % 26)) + "\r\n";
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), bytes);
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    const std::vector<std::string> lines = ReadAll(file, 300);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(lineCount * 4));
+    for (int i = 0; i < lineCount; ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        EXPECT_EQ(lines[i * 4], std::string(300, c));
+        EXPECT_EQ(lines[i * 4 + 3], std::string(100, c) + "\n");
+    }
+}
+
+TEST(TextInputFile, EndOfFileReturnsZeroAndAnEmptyLine)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "x");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    std::string line;
+    EXPECT_EQ(file.ReadString(line, 10), 1);
+    EXPECT_EQ(file.ReadString(line, 10), 0);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(file.ReadString(line, 10), 0);
+    EXPECT_EQ(file.ReadChar(), -1);
+}
+
+TEST(TextInputFile, ReadCharFoldsCrLf)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "a\r\n\rb\x1A" "c");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    const std::vector<int> expected{'a', '\n', '\r', 'b', -1, -1};
+    std::vector<int> got;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        got.push_back(file.ReadChar());
+    EXPECT_EQ(got, expected);
+}
+
+TEST(TextInputFile, PositionCountsTheBytesOfTheFile)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "ab\r\ncd\ne");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    std::string line;
+    EXPECT_EQ(file.GetPosition(), 0u);
+    file.ReadString(line, 100);
+    EXPECT_EQ(file.GetPosition(), 4u);
+    file.ReadString(line, 100);
+    EXPECT_EQ(file.GetPosition(), 7u);
+    file.ReadString(line, 100);
+    EXPECT_EQ(file.GetPosition(), 8u);
+}
+
+TEST(TextInputFile, SeekBackReadsTheSameLinesAgain)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "one\r\ntwo\r\nthree\r\n");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    std::string line;
+    file.ReadString(line, 100);
+    const std::uint64_t saved = file.GetPosition();
+    EXPECT_EQ(ReadAll(file, 100), (std::vector<std::string>{"two\n", "three\n"}));
+    ASSERT_EQ(file.Seek(saved), 1);
+    EXPECT_EQ(ReadAll(file, 100), (std::vector<std::string>{"two\n", "three\n"}));
+    ASSERT_EQ(file.Seek(0), 1);
+    ASSERT_EQ(file.ReadString(line, 100), 1);
+    EXPECT_EQ(line, "one\n");
+}
+
+TEST(TextInputFile, SeekBackOverManyBlocks)
+{
+    const std::string filler(3 * kBlock, 'z');
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "head\r\n" + filler + "\r\nend\r\n");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    std::string line;
+    file.ReadString(line, 100);
+    const std::uint64_t saved = file.GetPosition();
+    ASSERT_EQ(file.ReadString(line, 4 * kBlock), 1);
+    EXPECT_EQ(line, filler + "\n");
+    ASSERT_EQ(file.ReadString(line, 100), 1);
+    EXPECT_EQ(line, "end\n");
+    ASSERT_EQ(file.Seek(saved), 1);
+    ASSERT_EQ(file.ReadString(line, 10), 1);
+    EXPECT_EQ(line, "zzzzzzzzzz");
+    ASSERT_EQ(file.Seek(0), 1);
+    ASSERT_EQ(file.ReadString(line, 100), 1);
+    EXPECT_EQ(line, "head\n");
+}
+
+TEST(TextInputFile, SeekToTheEndMarkEndsTheFileAgain)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "ab\n\x1A" "hidden\n");
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    std::string line;
+    file.ReadString(line, 100);
+    EXPECT_EQ(file.ReadString(line, 100), 0);
+    const std::uint64_t atEnd = file.GetPosition();
+    EXPECT_EQ(atEnd, 3u);
+    ASSERT_EQ(file.Seek(atEnd), 1);
+    EXPECT_EQ(file.ReadString(line, 100), 0);
+    EXPECT_EQ(line, "");
+}
+
+TEST(TextInputFile, OpenFailsOnMissingFilesAndFolders)
+{
+    TempFolder folder;
+    CTextInputFile file;
+    EXPECT_EQ(file.Open(folder.File("missing.txt")), 0);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Open(folder.Path()), 0);
+    EXPECT_FALSE(file.IsOpen());
+    std::string line = "old";
+    EXPECT_EQ(file.ReadString(line, 10), 0);
+    EXPECT_EQ(line, "");
+}
+
+TEST(TextInputFile, BackslashesReachTheFileSystemAsSlashes)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), "x\r\n");
+    std::string path = folder.Path() + "\\in.txt";
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(path), 1);
+    EXPECT_EQ(ReadAll(file, 10), (std::vector<std::string>{"x\n"}));
+}
+
+} // namespace
