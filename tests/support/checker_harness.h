@@ -60,6 +60,7 @@ struct CheckerRun {
     std::string error;    // the pending batch error text after the run
     std::string restOfInput; // what the source still holds after the checker
     bool sourceOpen = false; // source still open after the run
+    bool targetOpen = false; // target still open after the run
 };
 
 // Runs `check` with the source holding `input`, in a batch pack run unless
@@ -88,6 +89,7 @@ inline CheckerRun RunChecker(const std::string& input,
     CDataChecker checker;
     run.result = check(checker);
     run.sourceOpen = g_engine.m_fileSource.IsOpen();
+    run.targetOpen = g_engine.m_fileTarget.IsOpen();
     if (run.sourceOpen) {
         std::string line;
         while (g_engine.m_fileSource.ReadString(line, 4096))

@@ -1,0 +1,188 @@
+// The header check of the option and segment documents. It reads ahead in
+// the data: the version on the first line must be the one the device
+// expects, and every option the device requires must occur somewhere in the
+// rest of the file. On success the input goes back to where it was, so the
+// checker that follows reads the data from its first line. Nothing is
+// written.
+
+#include "check/document_reader.h"
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "pack/check_engine.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Finds the version text of a line: from the first digit of the digits right
+// before the first ".", or, when no digit stands there, from the first digit
+// after it; to the end of the line without its LF. Returns false when the
+// line holds no "." at all; the version is empty when no digit is found.
+bool FindVersionText(const std::string& line, std::string& version)
+{
+    std::string text = line;
+    document::CutAtLineEnd(text);
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos)
+        return false;
+    std::size_t start = dot;
+    while (start > 0 && document::IsDigit(text[start - 1]))
+        --start;
+    if (start == dot) {
+        start = text.find_first_of("0123456789", dot + 1);
+        if (start == std::string::npos) {
+            version.clear();
+            return true;
+        }
+    }
+    version = text.substr(start);
+    return true;
+}
+
+bool IsCommentOrBackslash(const std::string& line)
+{
+    return !line.empty() && (line[0] == '*' || line[0] == '\\');
+}
+
+class CHeaderCheck {
+public:
+    explicit CHeaderCheck(CDataChecker& checker)
+        : m_checker(checker), m_nStart(g_engine.m_fileSource.GetPosition())
+    {
+    }
+
+    int CheckOptionDocument();
+    int CheckSegmentDocument();
+
+private:
+    // The header is acceptable: back to the position on entry.
+    int Accept()
+    {
+        g_engine.m_fileSource.Seek(m_nStart);
+        return 1;
+    }
+    static int Reject(int category, int code)
+    {
+        ReportDataError(category, code);
+        return 0;
+    }
+    static int RejectWithLine(int category, int code, const std::string& shown)
+    {
+        g_engine.m_szLine = shown;
+        return Reject(category, code);
+    }
+
+    enum ScanResult { SCAN_FOUND, SCAN_NOT_FOUND, SCAN_ACCEPT, SCAN_FAILED };
+    ScanResult ScanForOption(const COptionDef& def);
+
+    CDataChecker& m_checker;
+    std::uint64_t m_nStart;
+    bool m_bFirstLineRead = false;
+};
+
+// Scans from the entry position for the line of one option definition; the
+// first line this check reads is the version line.
+CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
+{
+    std::string& line = g_engine.m_szLine;
+    for (;;) {
+        if (m_checker.ReadDocumentLine() == DOC_EOF) {
+            if (document::IsUnpackRun())
+                return SCAN_NOT_FOUND;
+            RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_MASK_NOT_ENOUGH, "");
+            return SCAN_FAILED;
+        }
+        const bool versionLine = !m_bFirstLineRead;
+        m_bFirstLineRead = true;
+
+        if (IsCommentOrBackslash(line)) {
+            if (!versionLine)
+                continue;
+            std::string version;
+            if (!FindVersionText(line, version))
+                return SCAN_ACCEPT;
+            if (version != g_deviceInfo.m_strOptionVersion) {
+                RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_VERSION, document::DocumentFileName());
+                return SCAN_FAILED;
+            }
+            continue;
+        }
+
+        if (def.m_wOptional != 0)
+            return SCAN_NOT_FOUND;
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::size_t blank = start == std::string::npos ? start : line.find(' ', start);
+        // The first token needs a blank after it, and three letters in front
+        // of its number.
+        if (blank == std::string::npos || blank - start < 3) {
+            Reject(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER);
+            return SCAN_FAILED;
+        }
+        const std::string token = line.substr(start, blank - start);
+        if (static_cast<WORD>(document::LeadingDecimal(token, 3)) == def.m_wNumber)
+            return SCAN_FOUND;
+    }
+}
+
+int CHeaderCheck::CheckOptionDocument()
+{
+    if (document::IsUnpackRun())
+        m_checker.FindInputSection();
+    const CInputSection& section = document::CurrentSection();
+
+    for (const auto& def : section.m_aOptions) {
+        g_pCurOption = def.get();
+        const ScanResult result = ScanForOption(*def);
+        if (result == SCAN_FAILED)
+            return 0;
+        if (result == SCAN_ACCEPT)
+            return Accept();
+        if (def->m_wOptional == 0 && result != SCAN_FOUND)
+            return RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_MASK_NOT_ENOUGH, "");
+        g_engine.m_fileSource.Seek(m_nStart);
+    }
+
+    if (m_checker.ReadDocumentLine() == DOC_EOF)
+        return RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER, "");
+    return Accept();
+}
+
+int CHeaderCheck::CheckSegmentDocument()
+{
+    // A document that ends during this check has no end mark; the message
+    // shows the line read last, or an empty line when there was none.
+    if (m_checker.ReadDocumentLine() == DOC_EOF)
+        return RejectWithLine(DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK, "");
+    const std::string& line = g_engine.m_szLine;
+    if (line[0] != '*')
+        return Accept();
+    std::string version;
+    if (!FindVersionText(line, version))
+        return Accept();
+    if (version != g_deviceInfo.m_strSegmentVersion)
+        return RejectWithLine(DATA_ERROR_SEGMENT, SEGMENT_ERROR_VERSION, document::DocumentFileName());
+    if (m_checker.ReadDocumentLine() == DOC_EOF)
+        return Reject(DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK);
+    return Accept();
+}
+
+} // namespace
+
+int CDataChecker::CheckDocumentHeader()
+{
+    WORD kind = KIND_NOT_PACKED;
+    if (document::IsUnpackRun()) {
+        if (g_pCurOutputSection)
+            kind = g_pCurOutputSection->m_nKind;
+    } else if (g_pCurSection) {
+        kind = g_pCurSection->m_nKind;
+    }
+
+    CHeaderCheck check(*this);
+    if (kind == KIND_FUNCTION_OPTION)
+        return check.CheckOptionDocument();
+    if (kind == KIND_LCD_SEGMENT)
+        return check.CheckSegmentDocument();
+    return 1;
+}

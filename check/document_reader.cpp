@@ -1,0 +1,140 @@
+#include "check/document_reader.h"
+
+#include "app/run_state.h"
+#include "pack/check_engine.h"
+#include "platform/file_system.h"
+
+#include <climits>
+
+int g_bOptionError = 0;
+
+namespace document {
+
+bool IsUnpackRun() { return g_nRunMode != RUN_MODE_PACK; }
+
+const CInputSection& CurrentSection()
+{
+    static const CInputSection kNoSection;
+    return g_pCurSection ? *g_pCurSection : kNoSection;
+}
+
+std::string FirstWord(const std::string& text, std::size_t from)
+{
+    std::size_t begin = from;
+    while (begin < text.size() && text[begin] == ' ')
+        ++begin;
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != ' ')
+        ++end;
+    return begin < text.size() ? text.substr(begin, end - begin) : std::string();
+}
+
+std::string DocumentFileName()
+{
+    std::string path;
+    if (IsUnpackRun()) {
+        if (g_pCurOutputFile)
+            path = g_pCurOutputFile->m_strPath;
+    } else if (g_pCurInputFile) {
+        path = g_pCurInputFile->m_strPath;
+    }
+    const platform::PathParts parts = platform::SplitPath(path, platform::HostPathStyle());
+    return parts.fname + parts.ext;
+}
+
+long LeadingDecimal(const std::string& text, std::size_t from)
+{
+    std::size_t i = from;
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Held to the range of a 32-bit long, as the conversion clamps.
+    constexpr long long kLimit = 2147483648LL;
+    long long value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit)
+            value = kLimit;
+    }
+    if (negative)
+        return static_cast<long>(-value);
+    return static_cast<long>(value >= kLimit ? kLimit - 1 : value);
+}
+
+void CutAtLineEnd(std::string& line)
+{
+    const std::size_t at = line.find('\n');
+    if (at != std::string::npos)
+        line.erase(at);
+}
+
+void WriteDocumentLine(const std::string& text)
+{
+    WriteText(g_engine.m_fileTarget, text + "\r\n");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsLetterOrDigit(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+} // namespace document
+
+int CDataChecker::ReadDocumentLine()
+{
+    // A read at the end of the file leaves the line buffer as it was, so a
+    // later report still shows the last line read.
+    std::string line;
+    if (!g_engine.m_fileSource.ReadString(line, kDocumentLineChars))
+        return DOC_EOF;
+    g_engine.m_szLine = line;
+    if (line == "*EOF\n")
+        return DOC_END_MARK;
+    if (line[0] == '*')
+        return DOC_COMMENT;
+    if (line[0] == '\\')
+        return DOC_BACKSLASH;
+    return DOC_DATA;
+}
+
+int CDataChecker::ScanWord(const std::string& text, int position)
+{
+    auto at = [&text](int i) { return i >= 0 && static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : '\0'; };
+    int i = position < 0 ? 0 : position;
+    while (at(i) == ' ')
+        ++i;
+    const int first = i;
+    while (document::IsLetterOrDigit(at(i)))
+        ++i;
+    g_engine.m_nLinePos = i;
+    return first;
+}
+
+void CDataChecker::FindInputSection()
+{
+    if (!g_pCurOutputSection)
+        return;
+    const std::string& wanted = g_pCurOutputSection->m_strStartLine;
+    for (const auto& file : g_deviceInfo.m_aInputFiles) {
+        g_pCurInputFile = file.get();
+        for (const auto& section : file->m_aSections) {
+            g_pCurSection = section.get();
+            if (section->m_strStartLine == wanted)
+                return;
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Lines of the function option and LCD segment option documents: their
+// classes, the error codes of the two document categories, and the helpers
+// that the option checker, the segment checker and the header check share.
+// The reader operations themselves (ReadDocumentLine, ScanWord,
+// FindInputSection) are operations of CDataChecker.
+
+#include "model/device_info.h"
+
+#include <cstddef>
+#include <string>
+
+// Class of a document line as ReadDocumentLine returns it.
+enum DocumentLineClass {
+    DOC_EOF = -1,      // end of file, nothing read
+    DOC_COMMENT = 0,   // begins with "*" and is not exactly the end mark
+    DOC_DATA = 1,      // begins with neither "*" nor a backslash
+    DOC_END_MARK = 2,  // exactly "*EOF" and LF
+    DOC_BACKSLASH = 3, // begins with a backslash
+};
+
+// Codes of the DATA_ERROR_OPTION category.
+enum OptionErrorCode {
+    OPTION_ERROR_OPTION_NUMBER = 1,
+    OPTION_ERROR_SELECT_NUMBER = 2,
+    OPTION_ERROR_END_MARK = 3,
+    OPTION_ERROR_MASK_NOT_ENOUGH = 5,
+    OPTION_ERROR_MODEL_NAME = 6,
+    OPTION_ERROR_VERSION = 7,
+};
+
+// Codes of the DATA_ERROR_SEGMENT category.
+enum SegmentErrorCode {
+    SEGMENT_ERROR_SEGMENT_NO = 1,
+    SEGMENT_ERROR_AREA = 2,
+    SEGMENT_ERROR_OUTPUT = 3,
+    SEGMENT_ERROR_END_MARK = 4,
+    SEGMENT_ERROR_DATA_IN_LINE = 5,
+    SEGMENT_ERROR_MODEL_NAME = 8,
+    SEGMENT_ERROR_VERSION = 9,
+};
+
+// Set by FindOptionIndex when it has reported a failure.
+extern int g_bOptionError;
+
+namespace document {
+
+// True in an unpack run (any run mode other than pack).
+bool IsUnpackRun();
+
+// The section the checkers work on: g_pCurSection, or an empty section
+// (no options, no segments, no letters) when no section is current.
+const CInputSection& CurrentSection();
+
+// The first word of text from index `from`: leading blanks are skipped and
+// the word runs up to the next blank or the end.
+std::string FirstWord(const std::string& text, std::size_t from);
+
+// File name and extension, without drive and folder, of the document being
+// checked: the current input file in a pack run, the current output file in
+// an unpack run.
+std::string DocumentFileName();
+
+// The decimal value of the text from index `from` as the C library's
+// text-to-integer conversion reads it: leading white space, an optional
+// sign, then digits; no digits give 0. Values are held to the 32-bit range.
+long LeadingDecimal(const std::string& text, std::size_t from);
+
+// Cuts the line before its first LF.
+void CutAtLineEnd(std::string& line);
+
+// Writes one line of the copy: the text (without line end) and CR LF.
+void WriteDocumentLine(const std::string& text);
+
+bool IsLetterOrDigit(char c);
+bool IsHexDigit(char c);
+bool IsDigit(char c);
+
+} // namespace document

@@ -1,0 +1,203 @@
+// The function option checker: every option line names a defined option,
+// the lines follow the order of the definitions, each definition has its
+// line, and every selection lies within the definition's bounds.
+
+#include "check/document_reader.h"
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "pack/check_engine.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void ReportOptionError(int code) { ReportDataError(DATA_ERROR_OPTION, code); }
+
+// A selection bound as text: at least two digits, and the line end after it
+// when the token compared with it is the last of the line.
+std::string BoundText(WORD value, bool withLineEnd)
+{
+    std::string text = (value < 10 ? "0" : "") + std::to_string(value);
+    if (withLineEnd)
+        text += '\n';
+    return text;
+}
+
+// The tokens of the line from its first non-blank character, split at runs
+// of blanks.
+std::vector<std::string> SplitAtBlanks(const std::string& line)
+{
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i >= line.size())
+            break;
+        const std::size_t begin = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        tokens.push_back(line.substr(begin, i - begin));
+    }
+    return tokens;
+}
+
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string TrimmedUpper(const std::string& line)
+{
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && IsWhiteSpace(line[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(line[end - 1]))
+        --end;
+    std::string out = line.substr(begin, end - begin);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string OptionPrefix(WORD number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "OPT%04d", static_cast<int>(number));
+    return std::string(text).substr(0, 7);
+}
+
+} // namespace
+
+int CDataChecker::FindOptionIndex()
+{
+    g_bOptionError = 0;
+    const std::string& line = g_engine.m_szLine;
+    const std::size_t start = static_cast<std::size_t>(ScanWord(line, 0));
+    std::string name = start < line.size() ? line.substr(start) : std::string();
+    const std::size_t blank = name.find(' ');
+    // The name must be followed by a blank, and it needs the three letters
+    // in front of the number.
+    if (blank == std::string::npos || blank < 3) {
+        ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+        g_bOptionError = 1;
+        return 0;
+    }
+    name.erase(blank);
+
+    if (document::IsUnpackRun())
+        FindInputSection();
+
+    const WORD number = static_cast<WORD>(document::LeadingDecimal(name, 3));
+    const CInputSection& section = document::CurrentSection();
+    for (std::size_t i = 0; i < section.m_aOptions.size(); ++i) {
+        g_pCurOption = section.m_aOptions[i].get();
+        if (g_pCurOption->m_wNumber == number)
+            return static_cast<int>(i);
+    }
+    ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+    g_bOptionError = 1;
+    return 0;
+}
+
+int CDataChecker::CheckSelections()
+{
+    static const COptionDef kNoOption;
+    const COptionDef& def = g_pCurOption ? *g_pCurOption : kNoOption;
+    const std::vector<std::string> tokens = SplitAtBlanks(g_engine.m_szLine);
+
+    unsigned k = 1;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        if (token[0] == '\n')
+            break;
+        if (k > def.m_wMaxCount) {
+            ReportOptionError(OPTION_ERROR_SELECT_NUMBER);
+            return 0;
+        }
+        const bool last = token.find('\n') != std::string::npos;
+        if (token < BoundText(def.m_wMinSelect, last) || token > BoundText(def.m_wMaxSelect, last)) {
+            ReportOptionError(OPTION_ERROR_SELECT_NUMBER);
+            return 0;
+        }
+        ++k;
+    }
+    return 1;
+}
+
+int CDataChecker::CheckOptionData()
+{
+    const std::string modelWord = document::FirstWord(g_deviceInfo.m_strModelName, 0);
+    const CInputSection* section = &document::CurrentSection();
+    std::vector<std::string> accepted;
+    bool modelLineSeen = false;
+
+    for (;;) {
+        std::string& line = g_engine.m_szLine;
+        switch (ReadDocumentLine()) {
+        case DOC_COMMENT:
+            document::CutAtLineEnd(line);
+            if (!modelLineSeen) {
+                const std::string word = document::FirstWord(line, 1);
+                if (!word.empty()) {
+                    modelLineSeen = true;
+                    if (word != modelWord) {
+                        line = document::DocumentFileName();
+                        ReportOptionError(OPTION_ERROR_MODEL_NAME);
+                        return 0;
+                    }
+                }
+            }
+            document::WriteDocumentLine(line);
+            break;
+
+        case DOC_DATA: {
+            FindOptionIndex();
+            if (g_bOptionError)
+                return 0;
+            // In an unpack run the lookup above has chosen the section.
+            section = &document::CurrentSection();
+            if (!CheckSelections())
+                return 0;
+            document::CutAtLineEnd(line);
+            const std::string upper = TrimmedUpper(line);
+            const std::size_t n = accepted.size();
+            if (n >= section->m_aOptions.size()) {
+                ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+                return 0;
+            }
+            const std::string prefix = upper.substr(0, 7);
+            if (prefix != OptionPrefix(section->m_aOptions[n]->m_wNumber)) {
+                ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+                return 0;
+            }
+            for (const std::string& earlier : accepted) {
+                if (earlier.substr(0, 7) == prefix) {
+                    ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+                    return 0;
+                }
+            }
+            accepted.push_back(upper);
+            document::WriteDocumentLine(line);
+            break;
+        }
+
+        case DOC_END_MARK:
+            document::CutAtLineEnd(line);
+            if (accepted.size() < section->m_aOptions.size()) {
+                line.clear();
+                ReportOptionError(OPTION_ERROR_MASK_NOT_ENOUGH);
+                return 0;
+            }
+            document::WriteDocumentLine("*EOF");
+            return 1;
+
+        default: // DOC_BACKSLASH, DOC_EOF
+            ReportOptionError(OPTION_ERROR_END_MARK);
+            return 0;
+        }
+    }
+}

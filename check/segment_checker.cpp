@@ -1,0 +1,159 @@
+// The LCD segment option checker: one line per segment number, in order
+// and without gaps; each line gives one display memory bit per area, none
+// used twice and each inside a permitted address range, and one permitted
+// output specification letter right before the line end.
+
+#include "check/document_reader.h"
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "model/hex_text.h"
+#include "pack/check_engine.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+void ReportSegmentError(int code) { ReportDataError(DATA_ERROR_SEGMENT, code); }
+
+// What one run of the checker has accepted so far.
+struct SegmentState {
+    long count = 0;           // segment lines accepted
+    long lastNumber = -1;     // number of the last segment line accepted
+    std::set<std::string> areaCodes; // area codes accepted, compared as text
+};
+
+bool AddressPermitted(const CInputSection& section, unsigned address)
+{
+    const std::size_t ranges = std::min(section.m_awAddrLow.size(), section.m_awAddrHigh.size());
+    if (ranges == 0)
+        return true;
+    for (std::size_t i = 0; i < ranges; ++i) {
+        const unsigned low = section.m_awAddrLow[i] & 0xFFu;
+        const unsigned high = section.m_awAddrHigh[i] & 0xFFu;
+        if (address >= low && address <= high)
+            return true;
+    }
+    return false;
+}
+
+bool LetterPermitted(const CInputSection& section, char letter)
+{
+    const struct {
+        char letter;
+        WORD flag;
+    } letters[] = {
+        {'S', section.m_wAllowS}, {'C', section.m_wAllowC}, {'P', section.m_wAllowP},
+        {'N', section.m_wAllowN}, {'M', section.m_wAllowM},
+    };
+    for (const auto& entry : letters)
+        if (entry.flag == 1 && entry.letter == letter)
+            return true;
+    return false;
+}
+
+// Checks the segment line in g_engine.m_szLine; reports and returns 0 on
+// the first failure.
+int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, SegmentState& state)
+{
+    const std::string& line = g_engine.m_szLine;
+
+    const int start = checker.ScanWord(line, 0);
+    const std::size_t tokenEnd = line.find(' ', static_cast<std::size_t>(start));
+    const std::string token = line.substr(static_cast<std::size_t>(start),
+        tokenEnd == std::string::npos ? std::string::npos : tokenEnd - static_cast<std::size_t>(start));
+    const long number = document::LeadingDecimal(token, 0);
+    if (number < section.m_wFirstSegment || number > section.m_wLastSegment
+        || number != section.m_wFirstSegment + state.count) {
+        ReportSegmentError(SEGMENT_ERROR_SEGMENT_NO);
+        return 0;
+    }
+    state.lastNumber = number;
+
+    for (unsigned area = 0; area <= section.m_wLastArea; ++area) {
+        const int at = checker.ScanWord(line, g_engine.m_nLinePos);
+        std::string code;
+        for (int i = 0; i < 3; ++i)
+            code += g_engine.LineChar(static_cast<std::size_t>(at + i));
+        if (!document::IsHexDigit(code[0]) || !document::IsHexDigit(code[1]) || !document::IsHexDigit(code[2])) {
+            ReportSegmentError(SEGMENT_ERROR_AREA);
+            return 0;
+        }
+        if (!state.areaCodes.insert(code).second) {
+            ReportSegmentError(SEGMENT_ERROR_AREA);
+            return 0;
+        }
+        const unsigned address = (HexToWord(code) >> 4) & 0xFFu;
+        if (!AddressPermitted(section, address)) {
+            ReportSegmentError(SEGMENT_ERROR_AREA);
+            return 0;
+        }
+    }
+
+    const int at = checker.ScanWord(line, g_engine.m_nLinePos);
+    if (!LetterPermitted(section, g_engine.LineChar(static_cast<std::size_t>(at)))) {
+        ReportSegmentError(SEGMENT_ERROR_OUTPUT);
+        return 0;
+    }
+    if (g_engine.LineChar(static_cast<std::size_t>(at) + 1) != '\n') {
+        ReportSegmentError(SEGMENT_ERROR_DATA_IN_LINE);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int CDataChecker::CheckSegmentData()
+{
+    const std::string modelWord = document::FirstWord(g_deviceInfo.m_strModelName, 0);
+    if (document::IsUnpackRun())
+        FindInputSection();
+    const CInputSection& section = document::CurrentSection();
+    SegmentState state;
+    bool modelLineSeen = false;
+
+    for (;;) {
+        std::string& line = g_engine.m_szLine;
+        switch (ReadDocumentLine()) {
+        case DOC_COMMENT:
+            document::CutAtLineEnd(line);
+            if (!modelLineSeen) {
+                const std::string word = document::FirstWord(line, 1);
+                if (!word.empty()) {
+                    modelLineSeen = true;
+                    if (word != modelWord) {
+                        line = document::DocumentFileName();
+                        ReportSegmentError(SEGMENT_ERROR_MODEL_NAME);
+                        return 0;
+                    }
+                }
+            }
+            document::WriteDocumentLine(line);
+            break;
+
+        case DOC_DATA:
+            if (!CheckSegmentLine(*this, section, state))
+                return 0;
+            document::CutAtLineEnd(line);
+            document::WriteDocumentLine(line);
+            ++state.count;
+            break;
+
+        case DOC_END_MARK:
+            document::CutAtLineEnd(line);
+            if (state.count == 0 || state.lastNumber != section.m_wLastSegment) {
+                line.clear();
+                ReportSegmentError(SEGMENT_ERROR_SEGMENT_NO);
+                return 0;
+            }
+            document::WriteDocumentLine("*EOF");
+            return 1;
+
+        default: // DOC_BACKSLASH, DOC_EOF
+            ReportSegmentError(SEGMENT_ERROR_END_MARK);
+            return 0;
+        }
+    }
+}
