@@ -1,0 +1,130 @@
+// Intel HEX ROM data: type 00 data records with 16-bit addresses covering
+// the ROM exactly from address 0, then one type 01 end-of-file record.
+// Nothing is generated: the records are copied as they stand.
+
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "check/rom_record.h"
+#include "pack/check_engine.h"
+
+#include <string>
+
+namespace {
+
+// Data-error codes of this checker (category DATA_ERROR_HEX).
+constexpr int kNotSequential = 1;
+constexpr int kTooManyData = 3;
+constexpr int kCheckSumError = 4;
+constexpr int kNotIntelRecord = 5;
+constexpr int kCapacityOver = 6;
+constexpr int kNotEnoughData = 7;
+
+// 16-bit addresses reach 64 KiB at most.
+constexpr long kMaxRomSize = 0x10000;
+
+int Fail(int code)
+{
+    ReportDataError(DATA_ERROR_HEX, code);
+    return 0;
+}
+
+} // namespace
+
+WORD CDataChecker::ParseIntelRecord(int kind)
+{
+    g_bRecordError = 0;
+    int fields[4]; // count, address high, address low, record type
+    for (int& field : fields) {
+        field = ReadHexByte();
+        if (g_bByteError) {
+            g_bRecordError = 1;
+            return 0;
+        }
+    }
+    const int count = fields[0];
+    m_nRecordBytes = count;
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += ReadHexByte();
+        if (g_bByteError) {
+            g_bRecordError = 1;
+            return 0;
+        }
+    }
+    const int checksum = ReadHexByte();
+    if (g_bByteError) {
+        g_bRecordError = 1;
+        return 0;
+    }
+    // The end-of-file record's sum leaves out its data bytes, if any.
+    const int covered = kind == REC_HEX_END ? fields[3] : sum;
+    const int expected = (0 - (count + fields[1] + fields[2] + covered)) & 0xFF;
+    if (checksum != expected) {
+        g_bRecordError = 1;
+        return static_cast<WORD>(Fail(kCheckSumError));
+    }
+    if (g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
+        g_bRecordError = 1;
+        return static_cast<WORD>(Fail(kTooManyData));
+    }
+    return static_cast<WORD>(fields[1] * 256 + fields[2]);
+}
+
+int CDataChecker::CheckIntelHexData(DWORD romSize)
+{
+    ResetRomReader();
+    const long size = romSize > kMaxRomSize ? kMaxRomSize : static_cast<long>(romSize);
+
+    int kind = ReadRomRecord();
+    if (kind == REC_ERROR)
+        return 0;
+    if (kind == REC_HEX_END) {
+        // No data record at all: shown with an empty line.
+        g_engine.m_szLine.clear();
+        return Fail(kNotEnoughData);
+    }
+    if (kind != REC_HEX_DATA)
+        return Fail(kNotIntelRecord);
+
+    WORD address = ParseIntelRecord(REC_HEX_DATA);
+    if (g_bRecordError)
+        return 0;
+    if (address != 0 && !g_bNonSequentialData)
+        return Fail(kNotSequential); // the image begins at address 0
+    std::string lastRecord;
+    AcceptRomRecord(lastRecord);
+
+    kind = ReadRomRecord();
+    while (kind == REC_HEX_DATA) {
+        const WORD previous = address;
+        address = ParseIntelRecord(REC_HEX_DATA);
+        if (g_bRecordError)
+            return 0;
+        // The count of the record being checked, not of the previous one.
+        if (!g_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
+            return Fail(kNotSequential);
+        AcceptRomRecord(lastRecord);
+        kind = ReadRomRecord();
+    }
+    if (kind == REC_ERROR)
+        return 0;
+    if (kind != REC_HEX_END)
+        return Fail(kNotIntelRecord);
+
+    const long dataEnd = static_cast<long>(address) + m_nRecordBytes;
+    if (dataEnd > size) {
+        g_engine.m_szLine = lastRecord;
+        return Fail(kCapacityOver);
+    }
+    if (dataEnd < size) {
+        g_engine.m_szLine.clear();
+        return Fail(kNotEnoughData);
+    }
+
+    ParseIntelRecord(REC_HEX_END);
+    if (g_bRecordError)
+        return 0;
+    std::string endRecord;
+    AcceptRomRecord(endRecord);
+    return 1;
+}

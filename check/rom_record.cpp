@@ -1,0 +1,126 @@
+#include "check/rom_record.h"
+
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "pack/check_engine.h"
+
+int g_nLastRecord = REC_NONE;
+int g_bByteError = 0;
+int g_bRecordError = 0;
+
+namespace {
+
+// Data-error codes of the ROM reader (category DATA_ERROR_HEX).
+constexpr int kNotSRecord = 0;
+constexpr int kIllegalData = 2;
+constexpr int kNotIntelRecord = 5;
+
+bool IsMotorolaSection()
+{
+    return g_pCurSection != nullptr && g_pCurSection->m_nKind == KIND_MOTOROLA_S;
+}
+
+int ClassifySRecord()
+{
+    g_engine.m_nLinePos = 2;
+    if (g_engine.LineChar(0) != 'S') {
+        ReportDataError(DATA_ERROR_HEX, kNotSRecord);
+        return REC_ERROR;
+    }
+    switch (g_engine.LineChar(1)) {
+    case '0': return REC_S_HEADER;
+    case '2': return REC_S_DATA;
+    case '8': return REC_S_END;
+    default:
+        ReportDataError(DATA_ERROR_HEX, kNotSRecord);
+        return REC_ERROR;
+    }
+}
+
+int ClassifyIntelRecord()
+{
+    g_engine.m_nLinePos = 1;
+    if (g_engine.LineChar(0) == ':' && g_engine.LineChar(7) == '0') {
+        if (g_engine.LineChar(8) == '0')
+            return REC_HEX_DATA;
+        if (g_engine.LineChar(8) == '1')
+            return REC_HEX_END;
+    }
+    ReportDataError(DATA_ERROR_HEX, kNotIntelRecord);
+    return REC_ERROR;
+}
+
+} // namespace
+
+void WriteRomLine(const std::string& text)
+{
+    // One buffer for the whole run: no allocation per line.
+    static std::string s_output;
+    s_output.assign(text);
+    s_output.append("\r\n");
+    WriteText(g_engine.m_fileTarget, s_output);
+}
+
+void AcceptRomRecord(std::string& lastRecord)
+{
+    std::string& line = g_engine.m_szLine;
+    const std::size_t end = line.find('\n');
+    if (end != std::string::npos)
+        line.erase(end);
+    lastRecord.assign(line);
+    WriteRomLine(line);
+}
+
+void ResetRomReader()
+{
+    g_nLastRecord = REC_NONE;
+    g_bByteError = 0;
+    g_bRecordError = 0;
+}
+
+int CDataChecker::ReadRomRecord()
+{
+    // The line buffer starts empty for every record: characters past the
+    // text read as NUL (CCheckEngine::LineChar).
+    g_engine.m_szLine.clear();
+    int kind;
+    if (!g_engine.m_fileSource.ReadString(g_engine.m_szLine, kRomLineChars)) {
+        g_engine.m_szLine.clear();
+        if (g_nLastRecord == REC_S_DATA) {
+            g_engine.m_szLine = kSuppliedEndRecord;
+            g_engine.m_nLinePos = 2;
+            kind = REC_S_END_SUPPLIED;
+        } else {
+            ReportDataError(DATA_ERROR_HEX, IsMotorolaSection() ? kNotSRecord : kNotIntelRecord);
+            kind = REC_ERROR;
+        }
+    } else {
+        kind = IsMotorolaSection() ? ClassifySRecord() : ClassifyIntelRecord();
+    }
+    g_nLastRecord = kind;
+    return kind;
+}
+
+int CDataChecker::HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int CDataChecker::ReadHexByte()
+{
+    g_bByteError = 0;
+    const std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
+    const int high = HexDigitValue(g_engine.LineChar(at));
+    const int low = HexDigitValue(g_engine.LineChar(at + 1));
+    g_engine.m_nLinePos += 2;
+    if (high < 0 || low < 0) {
+        ReportDataError(DATA_ERROR_HEX, kIllegalData);
+        g_bByteError = 1;
+        return 0;
+    }
+    return high * 16 + low;
+}

@@ -1,0 +1,167 @@
+// Motorola S-record ROM data: S0 headers, S2 data records with 24-bit
+// addresses and an S8 end record. The checker copies the S2 records, fills
+// the rest of the ROM with 0xFF records and closes with the end record.
+
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "check/rom_record.h"
+#include "pack/check_engine.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Data-error codes of this checker (category DATA_ERROR_HEX).
+constexpr int kNotSRecord = 0;
+constexpr int kNotSequential = 1;
+constexpr int kTooManyData = 3;
+constexpr int kCheckSumError = 4;
+constexpr int kCapacityOver = 6;
+constexpr int kNotEnoughData = 7;
+constexpr int kIllegalStartAddress = 11;
+
+// Fill records: 32 bytes of 0xFF each, on addresses that fit six digits.
+constexpr std::int64_t kFillBytes = 0x20;
+constexpr std::int64_t kAddressLimit = 0x1000000;
+
+int Fail(int code)
+{
+    ReportDataError(DATA_ERROR_HEX, code);
+    return 0;
+}
+
+// Writes the S2 fill records for every address from `first` on, in steps of
+// 32, below `end`. The record text is built once and only its address and
+// checksum digits change from one record to the next.
+void WriteFillRecords(std::int64_t first, std::int64_t end)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string record = "S224000000" + std::string(2 * kFillBytes, 'F') + "00";
+    const std::size_t checksumAt = record.size() - 2;
+    for (std::int64_t address = first; address < end; address += kFillBytes) {
+        const unsigned high = static_cast<unsigned>(address >> 16) & 0xFF;
+        const unsigned middle = static_cast<unsigned>(address >> 8) & 0xFF;
+        const unsigned low = static_cast<unsigned>(address) & 0xFF;
+        const unsigned sum = 0x24 + high + middle + low + 0xFFu * static_cast<unsigned>(kFillBytes);
+        const unsigned checksum = ~sum & 0xFF;
+        const unsigned bytes[3] = {high, middle, low};
+        for (int i = 0; i < 3; ++i) {
+            record[4 + 2 * i] = kDigits[bytes[i] >> 4];
+            record[5 + 2 * i] = kDigits[bytes[i] & 0xF];
+        }
+        record[checksumAt] = kDigits[checksum >> 4];
+        record[checksumAt + 1] = kDigits[checksum & 0xF];
+        WriteRomLine(record);
+    }
+}
+
+} // namespace
+
+DWORD CDataChecker::ParseSRecord()
+{
+    g_bRecordError = 0;
+    int fields[4]; // count, then the address bytes, high first
+    for (int& field : fields) {
+        field = ReadHexByte();
+        if (g_bByteError) {
+            g_bRecordError = 1;
+            return 0;
+        }
+    }
+    const int count = fields[0];
+    m_nRecordBytes = count - 4;
+    int sum = 0;
+    for (int i = 0; i < m_nRecordBytes; ++i) {
+        sum += ReadHexByte();
+        if (g_bByteError) {
+            g_bRecordError = 1;
+            return 0;
+        }
+    }
+    const int checksum = ReadHexByte();
+    if (g_bByteError) {
+        g_bRecordError = 1;
+        return 0;
+    }
+    const int expected = ~(count + fields[1] + fields[2] + fields[3] + sum) & 0xFF;
+    if (checksum != expected) {
+        g_bRecordError = 1;
+        return Fail(kCheckSumError);
+    }
+    if (g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
+        g_bRecordError = 1;
+        return Fail(kTooManyData);
+    }
+    return (static_cast<DWORD>(fields[1]) << 16) | (static_cast<DWORD>(fields[2]) << 8)
+        | static_cast<DWORD>(fields[3]);
+}
+
+int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
+{
+    ResetRomReader();
+
+    int kind = ReadRomRecord();
+    while (kind == REC_S_HEADER)
+        kind = ReadRomRecord();
+    if (kind == REC_ERROR)
+        return 0;
+    if (kind == REC_S_END)
+        return Fail(kNotEnoughData); // no data record at all: shows the S8 line
+    if (kind != REC_S_DATA)
+        return Fail(kNotSRecord);
+
+    DWORD address = ParseSRecord();
+    if (g_bRecordError)
+        return 0;
+    if (address != romStart && !g_bNonSequentialData)
+        return Fail(kIllegalStartAddress);
+    std::string lastRecord;
+    AcceptRomRecord(lastRecord);
+
+    kind = ReadRomRecord();
+    while (kind == REC_S_DATA) {
+        const DWORD previous = address;
+        address = ParseSRecord();
+        if (g_bRecordError)
+            return 0;
+        // The byte count of the record being checked, not of the previous
+        // one: only records of one length follow each other.
+        if (!g_bNonSequentialData
+            && static_cast<std::int64_t>(address) != static_cast<std::int64_t>(previous) + m_nRecordBytes)
+            return Fail(kNotSequential);
+        AcceptRomRecord(lastRecord);
+        kind = ReadRomRecord();
+    }
+    if (kind == REC_ERROR)
+        return 0;
+    if (kind != REC_S_END && kind != REC_S_END_SUPPLIED)
+        return Fail(kNotSRecord); // an S0 header after the data
+
+    const std::int64_t romEnd = static_cast<std::int64_t>(romStart) + romSize;
+    const std::int64_t dataEnd = static_cast<std::int64_t>(address) + m_nRecordBytes;
+    if (dataEnd > romEnd) {
+        g_engine.m_szLine = lastRecord;
+        return Fail(kCapacityOver);
+    }
+    if (dataEnd < romEnd) {
+        // The fill continues on the 32-byte grid of the last data record.
+        // Grid places inside a last record longer than 32 bytes are passed
+        // over: a fill record there would overwrite its data with 0xFF.
+        std::int64_t first = static_cast<std::int64_t>(address) + kFillBytes;
+        while (first < dataEnd)
+            first += kFillBytes;
+        WriteFillRecords(first, romEnd < kAddressLimit ? romEnd : kAddressLimit);
+    }
+
+    if (kind == REC_S_END_SUPPLIED) {
+        WriteRomLine(kSuppliedEndRecord);
+        return 1;
+    }
+    ParseSRecord();
+    if (g_bRecordError)
+        return 0;
+    std::string endRecord;
+    AcceptRomRecord(endRecord);
+    return 1;
+}

@@ -1,0 +1,88 @@
+// The byte and digit readers of the ROM record reader.
+
+#include "check/rom_record.h"
+#include "pack/check_engine.h"
+#include "rom/support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(RomHexDigitValue, UpperCaseDigitsOnly)
+{
+    struct Case {
+        char c;
+        int value;
+    };
+    const Case cases[] = {
+        {'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', -1}, {'f', -1}, {'G', -1},
+        {'/', -1}, {':', -1}, {'@', -1}, {'\0', -1}, {'\n', -1}, {static_cast<char>(0xC1), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDataChecker::HexDigitValue(c.c), c.value) << static_cast<int>(c.c);
+}
+
+struct ByteCase {
+    const char* line;
+    int position;
+    int value;
+    int error;
+    const char* shown; // batch error text after a failed read
+};
+
+class RomReadHexByteTest : public ::testing::TestWithParam<ByteCase> {};
+
+// Reads one byte from a prepared line; the source holds nothing, so a failed
+// read reports and closes the (empty) files like any data error.
+TEST_P(RomReadHexByteTest, ValueAdvanceAndReport)
+{
+    const ByteCase& c = GetParam();
+    int value = -1;
+    int position = -1;
+    int error = -1;
+    const test_support::CheckerRun run = test_support::RunChecker("", [&](CDataChecker& checker) {
+        g_engine.m_szLine = c.line;
+        g_engine.m_nLinePos = c.position;
+        value = checker.ReadHexByte();
+        position = g_engine.m_nLinePos;
+        error = g_bByteError;
+        return 1;
+    });
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(position, c.position + 2);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(run.error, c.shown);
+}
+
+const ByteCase kByteCases[] = {
+    {"S2240010", 2, 0x24, 0, ""},
+    {"S2FF", 2, 0xFF, 0, ""},
+    {":10", 1, 0x10, 0, ""},
+    {"S2a4", 2, 0, 1, "Hex data error : Illegal data\nS2a4\n"},
+    {"S22g", 2, 0, 1, "Hex data error : Illegal data\nS22g\n"},
+    // Past the end of the text the line reads as NUL characters.
+    {"S2", 2, 0, 1, "Hex data error : Illegal data\nS2\n"},
+    {"S21", 2, 0, 1, "Hex data error : Illegal data\nS21\n"},
+    {"S2\n", 2, 0, 1, "Hex data error : Illegal data\nS2\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, RomReadHexByteTest, ::testing::ValuesIn(kByteCases));
+
+// A check starts afresh: an S2 record read by an earlier check does not make
+// the end of an empty file look like a missing end record.
+TEST(RomReaderState, EndOfFileRuleDependsOnTheCurrentCheckOnly)
+{
+    const std::string record = rom_test::SRecordLine(0, rom_test::Pattern(0, 32));
+    const rom_test::RomModel model{rom_test::Format::SRecord, 0, 0x20, false};
+    const rom_test::RomRun first = rom_test::RunRomChecker(record + "\n", model);
+    ASSERT_EQ(first.run.result, 1);
+    EXPECT_EQ(first.run.written, record + "\r\nS804000000FB\r\n");
+
+    const rom_test::RomRun empty = rom_test::RunRomChecker("", model);
+    EXPECT_EQ(empty.run.result, 0);
+    EXPECT_EQ(empty.run.error, "Hex data error : Not S record\n\n");
+}
+
+} // namespace
