@@ -1,0 +1,62 @@
+#include "pack/output_files.h"
+
+#include "pack/check_engine.h"
+#include "platform/file_system.h"
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+std::atomic<unsigned> g_nTempCounter{0};
+constexpr int kTempAttempts = 1000;
+}
+
+FolderPrefix SplitFolderPrefix(const std::string& path)
+{
+    const platform::PathParts parts = platform::SplitPath(path, platform::HostPathStyle());
+    return {parts.drive, parts.dir};
+}
+
+int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
+                        std::string& tempPath)
+{
+    const std::string stem = prefix.drive + prefix.folder + baseName + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        const std::string candidate = stem + std::to_string(g_nTempCounter++);
+        if (file.CreateExclusive(candidate)) {
+            tempPath = candidate;
+            return 1;
+        }
+        if (!platform::PathExists(candidate))
+            return 0; // the folder is missing or not writable
+    }
+    return 0;
+}
+
+int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& prefix,
+                                   const std::string& baseName, std::string& tempPath,
+                                   bool& bFoldersCreated)
+{
+    if (CreateTemporaryFile(file, prefix, baseName, tempPath))
+        return 1;
+    CDataChecker::CreateFolderPath(prefix.drive, prefix.folder);
+    bFoldersCreated = true;
+    return CreateTemporaryFile(file, prefix, baseName, tempPath);
+}
+
+int CommitTemporaryFile(CRawOutputFile& file, const std::string& tempPath, const std::string& finalPath)
+{
+    if (!file.Close() || !platform::RenameFile(tempPath, finalPath)) {
+        platform::RemoveFile(tempPath);
+        return 0;
+    }
+    return 1;
+}
+
+void DiscardTemporaryFile(CRawOutputFile& file, std::string& tempPath)
+{
+    file.Close();
+    if (!tempPath.empty())
+        platform::RemoveFile(tempPath);
+    tempPath.clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// How pack and unpack produce a file: a temporary file with a name unique to
+// this run in the destination folder, created exclusively, renamed over the
+// final name only when it is complete; and the folders along the way.
+
+#include "platform/raw_output_file.h"
+
+#include <string>
+
+// Drive and folder part of a path (the folder keeps its final separator).
+struct FolderPrefix {
+    std::string drive;
+    std::string folder;
+};
+FolderPrefix SplitFolderPrefix(const std::string& path);
+
+// Creates a fresh temporary file named baseName + a unique ending in the
+// prefix's folder. Returns 1 with tempPath set, or 0.
+int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
+                        std::string& tempPath);
+
+// Creates the temporary file; when that fails, creates the folders of the
+// prefix and tries once more. Sets bFoldersCreated when it had to.
+int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& prefix,
+                                   const std::string& baseName, std::string& tempPath,
+                                   bool& bFoldersCreated);
+
+// Closes the finished temporary file and renames it over the final path in
+// one step. On failure the temporary file is removed and 0 is returned; the
+// previous file at the final path is then untouched.
+int CommitTemporaryFile(CRawOutputFile& file, const std::string& tempPath, const std::string& finalPath);
+
+// Closes and removes an unfinished temporary file (nothing when tempPath is
+// empty).
+void DiscardTemporaryFile(CRawOutputFile& file, std::string& tempPath);

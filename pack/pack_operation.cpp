@@ -1,0 +1,135 @@
+// Packing: the checked data files of an order into one packed file, written
+// under a temporary name and renamed into place when complete.
+
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "pack/check_engine.h"
+#include "pack/output_files.h"
+#include "pack/packed_format.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr const char* kPackTempName = "Pack.tmp";
+
+void WriteLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        WriteText(g_engine.m_fileTarget, line);
+}
+
+int RunSectionChecker(CDataChecker& checker, const CInputSection& section)
+{
+    switch (section.m_nKind) {
+    case KIND_INTEL_HEX:
+        return checker.CheckIntelHexData(section.m_dwRomSize);
+    case KIND_MOTOROLA_S:
+        return checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize);
+    case KIND_FUNCTION_OPTION:
+        return checker.CheckDocumentHeader() && checker.CheckOptionData();
+    case KIND_LCD_SEGMENT:
+        return checker.CheckDocumentHeader() && checker.CheckSegmentData();
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+int CDataChecker::IsReadOnlyFile()
+{
+    const std::string& path = g_engine.m_szOutputPath;
+    return platform::PathExists(path) && !platform::IsFolder(path) && platform::IsReadOnly(path) ? 1 : 0;
+}
+
+int CDataChecker::CreateFolderPath(const std::string& drive, const std::string& folder)
+{
+    const platform::PathStyle style = platform::HostPathStyle();
+    const char sep = platform::PreferredSeparator(style);
+    // A relative folder part is created relative to the current folder, an
+    // absolute one from the root, level by level.
+    std::string path = drive;
+    if (!folder.empty() && platform::IsSeparator(folder[0], style))
+        path += sep;
+    std::size_t i = 0;
+    bool first = true;
+    while (i < folder.size()) {
+        while (i < folder.size() && platform::IsSeparator(folder[i], style))
+            ++i;
+        const std::size_t start = i;
+        while (i < folder.size() && !platform::IsSeparator(folder[i], style))
+            ++i;
+        if (i == start)
+            break;
+        if (!first)
+            path += sep;
+        path += folder.substr(start, i - start);
+        first = false;
+        platform::CreateFolder(path);
+    }
+    return 1;
+}
+
+void CDataChecker::RemoveCreatedFolder(const std::string& drive, const std::string& folder)
+{
+    if (!folder.empty())
+        platform::RemoveFolder(drive + folder);
+}
+
+int CDataChecker::PackDataFiles()
+{
+    const std::string packedPath = g_engine.m_szOutputPath;
+    const FolderPrefix prefix = SplitFolderPrefix(packedPath);
+
+    if (IsReadOnlyFile()) {
+        ReportWriteError(packedPath);
+        return 0;
+    }
+    std::string tempPath;
+    bool bFoldersCreated = false;
+    if (!CreateTemporaryFileWithFolders(g_engine.m_fileTarget, prefix, kPackTempName, tempPath,
+                                        bFoldersCreated)) {
+        ReportWriteError(packedPath);
+        return 0;
+    }
+
+    WriteLines(PackedHeaderLines(g_deviceInfo.m_strModelName));
+
+    for (const auto& file : g_deviceInfo.m_aInputFiles) {
+        g_pCurInputFile = file.get();
+        if (!g_engine.m_fileSource.Open(file->m_strPath)) {
+            DiscardTemporaryFile(g_engine.m_fileTarget, tempPath);
+            if (bFoldersCreated)
+                RemoveCreatedFolder(prefix.drive, prefix.folder);
+            ReportError(MSG_CANT_OPEN, file->m_strPath);
+            return 0;
+        }
+        for (const auto& section : file->m_aSections) {
+            g_pCurSection = section.get();
+            if (!IsPackedKind(section->m_nKind))
+                continue;
+            if (HasFramingLine(section->m_strStartLine))
+                WriteText(g_engine.m_fileTarget, section->m_strStartLine + kLineEnd);
+            if (HasFramingLine(section->m_strComment))
+                WriteText(g_engine.m_fileTarget, PackedCommentLine(*section, packedPath));
+            if (!RunSectionChecker(*this, *section)) {
+                // The checker has reported and closed both files.
+                DiscardTemporaryFile(g_engine.m_fileTarget, tempPath);
+                return 0;
+            }
+            if (HasFramingLine(section->m_strEndLine))
+                WriteText(g_engine.m_fileTarget, section->m_strEndLine + kLineEnd);
+        }
+        g_engine.m_fileSource.Close();
+    }
+
+    WriteLines(SecurityBlockLines(g_runOptions));
+
+    // The finished file replaces any earlier one in one step; a failed write,
+    // close or rename leaves the earlier file as it was.
+    if (!CommitTemporaryFile(g_engine.m_fileTarget, tempPath, packedPath)) {
+        ReportWriteError(packedPath);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,95 @@
+#include "pack/packed_format.h"
+
+#include "check/messages.h"
+
+std::vector<std::string> PackedHeaderLines(const std::string& modelName)
+{
+    return {std::string("*") + kLineEnd, "* " + modelName + kLineEnd, std::string("*") + kLineEnd};
+}
+
+std::vector<std::string> SplitBlankWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string RomCommentSuffix(const std::string& packedPath)
+{
+    const std::size_t dot = packedPath.rfind('.');
+    if (dot == std::string::npos)
+        return std::string();
+    const std::size_t start = dot >= 3 ? dot - 3 : 0;
+    return packedPath.substr(start, dot - start);
+}
+
+std::string PackedCommentLine(const CInputSection& section, const std::string& packedPath)
+{
+    if (!IsRomKind(section.m_nKind))
+        return section.m_strComment + kLineEnd;
+    const std::vector<std::string> words = SplitBlankWords(section.m_strComment);
+    // A comment of blanks only still gets its line (the suffix alone), so
+    // that the reader, which expects a line here, stays in step.
+    std::string line = (words.empty() ? std::string() : words[0]) + RomCommentSuffix(packedPath);
+    for (std::size_t i = 1; i < words.size(); ++i)
+        line += " " + words[i];
+    return line + kLineEnd;
+}
+
+bool PackedCommentMatches(const std::string& line, const std::string& modelComment)
+{
+    std::vector<std::string> lineWords = SplitBlankWords(line);
+    const std::vector<std::string> modelWords = SplitBlankWords(modelComment);
+    if (!lineWords.empty()) {
+        std::string& first = lineWords[0];
+        first.erase(first.size() > 3 ? first.size() - 3 : 0);
+    }
+    if (lineWords.size() < modelWords.size())
+        return false;
+    for (std::size_t i = 0; i < modelWords.size(); ++i)
+        if (lineWords[i] != modelWords[i])
+            return false;
+    return true;
+}
+
+std::vector<std::string> SecurityBlockLines(const CRunOptions& options)
+{
+    if (!options.m_bSecurityVersion)
+        return {};
+    const std::string value =
+        options.m_bSecurityPassword ? options.m_strSecurityPassword : std::string("#NO_PASSWORD#");
+    return {std::string("*\\PASSWORD") + kLineEnd, "*VERSION " + options.m_strSecurityVersion + kLineEnd,
+            "*VALUE " + value + kLineEnd, std::string("*\\END") + kLineEnd};
+}
+
+int FramingErrorCategory(WORD kind)
+{
+    switch (kind) {
+    case KIND_FUNCTION_OPTION: return DATA_ERROR_OPTION;
+    case KIND_LCD_SEGMENT: return DATA_ERROR_SEGMENT;
+    default: return DATA_ERROR_HEX;
+    }
+}
+
+int StartMarkErrorCode(WORD kind)
+{
+    return IsRomKind(kind) ? 8 : 0;
+}
+
+int EndMarkErrorCode(WORD kind)
+{
+    switch (kind) {
+    case KIND_FUNCTION_OPTION: return 3;
+    case KIND_LCD_SEGMENT: return 4;
+    default: return 9;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The layout of the packed file, shared by the writer (pack) and the reader
+// (unpack): header, framing lines, the ROM comment with its suffix, and the
+// flash-security block. Every line here ends in CR LF.
+
+#include "app/run_state.h"
+#include "model/device_info.h"
+
+#include <string>
+#include <vector>
+
+constexpr const char* kLineEnd = "\r\n";
+
+// The three header lines.
+std::vector<std::string> PackedHeaderLines(const std::string& modelName);
+
+// A framing field that stands for a line ("NONE" and empty do not).
+inline bool HasFramingLine(const std::string& text) { return !IsNoLine(text); }
+
+// Sections of these kinds are packed and unpacked; all others are skipped.
+inline bool IsPackedKind(WORD kind) { return kind <= KIND_LCD_SEGMENT; }
+inline bool IsRomKind(WORD kind) { return kind == KIND_INTEL_HEX || kind == KIND_MOTOROLA_S; }
+
+// Words of a text split at blanks; runs of blanks count as one.
+std::vector<std::string> SplitBlankWords(const std::string& text);
+
+// The up to three characters before the last "." of the packed file's path
+// (fewer when the name has fewer; none without a ".").
+std::string RomCommentSuffix(const std::string& packedPath);
+
+// The comment line of a section as the writer puts it: ROM kinds get the
+// suffix on their first word and single blanks between words; other kinds
+// are written verbatim.
+std::string PackedCommentLine(const CInputSection& section, const std::string& packedPath);
+
+// Whether a comment line read from a packed file matches the model's
+// comment: the line's first word loses its last three characters, then each
+// word of the model's comment must equal the word at the same place.
+bool PackedCommentMatches(const std::string& line, const std::string& modelComment);
+
+// The security block, when the run options carry a security version.
+std::vector<std::string> SecurityBlockLines(const CRunOptions& options);
+
+// Data-error codes of the framing lines, per kind: the category, and the
+// code for a start line and for an end line that differ. A differing comment
+// is always DATA_ERROR_HEX code kCommentErrorCode.
+int FramingErrorCategory(WORD kind);
+int StartMarkErrorCode(WORD kind);
+int EndMarkErrorCode(WORD kind);
+constexpr int kCommentErrorCode = 10;

@@ -1,0 +1,203 @@
+// Unpacking: the packed file is read along the model's output-file list;
+// each data block goes through its checker again and into its own file.
+
+#include "pack/unpacker.h"
+
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "pack/check_engine.h"
+#include "pack/output_files.h"
+#include "pack/packed_format.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr const char* kUnpackTempName = "UnPack.tmp";
+
+enum class LineRead { Ok, EndOfFile };
+
+// Reads one framing line of the packed file into m_szLine, without its line
+// end. At the end of the file m_szLine keeps the line read before.
+LineRead ReadFramingLine(std::string& text)
+{
+    std::string line;
+    if (!g_engine.m_fileSource.ReadString(line, kRomLineChars))
+        return LineRead::EndOfFile;
+    g_engine.m_szLine = line;
+    const std::size_t at = line.find('\n');
+    text = at == std::string::npos ? line : line.substr(0, at);
+    return LineRead::Ok;
+}
+
+bool EndsWithUsa(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".usa";
+}
+
+// The input-side section at the same file and section index as an output
+// ROM section, or nullptr when the device INI file offers none.
+CInputSection* MirrorRomSection(std::size_t fileIndex, std::size_t sectionIndex)
+{
+    if (fileIndex >= g_deviceInfo.m_aInputFiles.size())
+        return nullptr;
+    CInputFile* file = g_deviceInfo.m_aInputFiles[fileIndex].get();
+    if (sectionIndex >= file->m_aSections.size())
+        return nullptr;
+    g_pCurInputFile = file;
+    return file->m_aSections[sectionIndex].get();
+}
+
+class CUnpackRun {
+public:
+    int Run();
+
+private:
+    int ProduceFile(std::size_t fileIndex, COutputFile& file);
+    int UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section);
+    // A framing failure: the temporary file goes, the packed file is closed.
+    int FailWrite(const std::string& path);
+    int FailData(int category, int code);
+
+    CDataChecker m_checker;
+    std::string m_tempPath;
+};
+
+int CUnpackRun::FailWrite(const std::string& path)
+{
+    DiscardTemporaryFile(g_engine.m_fileTarget, m_tempPath);
+    ReportWriteError(path);
+    g_engine.m_fileSource.Close();
+    return 0;
+}
+
+int CUnpackRun::FailData(int category, int code)
+{
+    DiscardTemporaryFile(g_engine.m_fileTarget, m_tempPath);
+    ReportDataError(category, code);
+    g_engine.m_fileSource.Close();
+    return 0;
+}
+
+int CUnpackRun::Run()
+{
+    const std::string packedPath = g_engine.m_szPackedPath;
+    if (!g_engine.m_fileSource.Open(packedPath)) {
+        ReportError(MSG_CANT_OPEN, packedPath);
+        return 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::string header;
+        if (ReadFramingLine(header) == LineRead::EndOfFile) {
+            ReportWriteError(packedPath);
+            g_engine.m_fileSource.Close();
+            return 0;
+        }
+    }
+    for (std::size_t i = 0; i < g_deviceInfo.m_aOutputFiles.size(); ++i)
+        if (!ProduceFile(i, *g_deviceInfo.m_aOutputFiles[i]))
+            return 0;
+    g_engine.m_fileSource.Close();
+    return 1;
+}
+
+int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
+{
+    g_pCurOutputFile = &file;
+    g_engine.m_szOutputPath = file.m_strPath;
+    const std::string outputPath = file.m_strPath;
+    g_engine.m_apszCleanup.push_back(outputPath);
+
+    const FolderPrefix prefix = SplitFolderPrefix(outputPath);
+    bool bFoldersCreated = false;
+    if (!CreateTemporaryFileWithFolders(g_engine.m_fileTarget, prefix, kUnpackTempName, m_tempPath,
+                                        bFoldersCreated)) {
+        ReportWriteError(outputPath);
+        g_engine.m_fileSource.Close();
+        return 0;
+    }
+    for (std::size_t j = 0; j < file.m_aSections.size(); ++j)
+        if (!UnpackSection(fileIndex, j, *file.m_aSections[j]))
+            return 0;
+
+    if (!EndsWithUsa(outputPath))
+        WriteText(g_engine.m_fileTarget, std::string(1, '\x1A'));
+    // An earlier file at the output path is replaced only by a complete one.
+    if (!CommitTemporaryFile(g_engine.m_fileTarget, m_tempPath, outputPath)) {
+        m_tempPath.clear();
+        ReportWriteError(outputPath);
+        g_engine.m_fileSource.Close();
+        return 0;
+    }
+    m_tempPath.clear();
+    return 1;
+}
+
+int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section)
+{
+    g_pCurOutputSection = &section;
+    const WORD kind = section.m_nKind;
+    if (!IsPackedKind(kind))
+        return 1;
+
+    CInputSection* romSection = nullptr;
+    if (IsRomKind(kind)) {
+        romSection = MirrorRomSection(fileIndex, sectionIndex);
+        if (!romSection) {
+            // The device INI file lists no input section with this ROM's
+            // range: stop before reading anything, naming the section.
+            g_engine.m_szLine = section.m_strStartLine;
+            return FailData(DATA_ERROR_HEX, StartMarkErrorCode(kind));
+        }
+        g_pCurSection = romSection;
+    }
+
+    std::string text;
+    if (HasFramingLine(section.m_strStartLine)) {
+        if (ReadFramingLine(text) == LineRead::EndOfFile)
+            return FailWrite(g_engine.m_szPackedPath);
+        if (text != section.m_strStartLine)
+            return FailData(FramingErrorCategory(kind), StartMarkErrorCode(kind));
+    }
+    if (HasFramingLine(section.m_strComment)) {
+        if (ReadFramingLine(text) == LineRead::EndOfFile)
+            return FailWrite(g_engine.m_szPackedPath);
+        if (!PackedCommentMatches(text, section.m_strComment))
+            return FailData(DATA_ERROR_HEX, kCommentErrorCode);
+    }
+
+    int ok = 0;
+    switch (kind) {
+    case KIND_INTEL_HEX: ok = m_checker.CheckIntelHexData(romSection->m_dwRomSize); break;
+    case KIND_MOTOROLA_S:
+        ok = m_checker.CheckSRecordData(romSection->m_dwRomStart, romSection->m_dwRomSize);
+        break;
+    case KIND_FUNCTION_OPTION: ok = m_checker.CheckDocumentHeader() && m_checker.CheckOptionData(); break;
+    case KIND_LCD_SEGMENT: ok = m_checker.CheckDocumentHeader() && m_checker.CheckSegmentData(); break;
+    default: ok = 1; break;
+    }
+    if (!ok) {
+        // The check has reported and closed both files.
+        DiscardTemporaryFile(g_engine.m_fileTarget, m_tempPath);
+        return 0;
+    }
+
+    if (HasFramingLine(section.m_strEndLine)) {
+        if (ReadFramingLine(text) == LineRead::EndOfFile || text != section.m_strEndLine)
+            return FailData(FramingErrorCategory(kind), EndMarkErrorCode(kind));
+    }
+    return 1;
+}
+
+} // namespace
+
+int CUnpacker::UnpackDataFile()
+{
+    CUnpackRun run;
+    return run.Run();
+}

@@ -1,0 +1,62 @@
+#include "pack/check_engine.h"
+#include "platform/file_system.h"
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+TEST(PackNames, ClassifyDocumentName)
+{
+    const struct {
+        const char* path;
+        int cls;
+    } cases[] = {
+        {"C:\\in\\opt.FDC", 1}, {"opt.fdc", 1}, {"seg.SDC", 2}, {"seg.sdc", 2},
+        {"optf.doc", 1},        {"OPTF.DOC", 1}, {"segS.Doc", 2}, {"rom.s", 0},
+        {"fdc", 1},             {"dc", 0},       {"", 0},         {"x.doc", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDataChecker::ClassifyDocumentName(c.path), c.cls) << c.path;
+}
+
+TEST(PackNames, ExtractModelName)
+{
+    const struct {
+        const char* text;
+        const char* model;
+    } cases[] = {
+        {"* ALPHA 100 extra", "ALPHA"},
+        {"ALPHA 100", "ALPHA"},
+        {"  *   ALPHA", "ALPHA"},
+        {"*ALPHA 100", "*ALPHA"}, // the star joined to the name is one word
+        {"*", ""},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDataChecker::ExtractModelName(c.text), c.model) << c.text;
+}
+
+TEST(PackNames, CreateFolderPathRelativeAndAbsolute)
+{
+    test_support::TempFolder folder;
+    const std::string cwd = platform::CurrentFolder();
+    ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
+    EXPECT_EQ(CDataChecker::CreateFolderPath("", "rel\\deep/er\\"), 1);
+    EXPECT_TRUE(platform::IsFolder(folder.File("rel/deep/er")));
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+
+    EXPECT_EQ(CDataChecker::CreateFolderPath("", folder.Path() + "/abs/x/"), 1);
+    EXPECT_TRUE(platform::IsFolder(folder.File("abs/x")));
+    // Existing folders are passed over.
+    EXPECT_EQ(CDataChecker::CreateFolderPath("", folder.Path() + "/abs/x/"), 1);
+
+    CDataChecker::RemoveCreatedFolder("", folder.Path() + "/abs/x/");
+    EXPECT_FALSE(platform::IsFolder(folder.File("abs/x")));
+    EXPECT_TRUE(platform::IsFolder(folder.File("abs")));
+}
+
+} // namespace

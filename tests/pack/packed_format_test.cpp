@@ -1,0 +1,102 @@
+#include "pack/packed_format.h"
+
+#include "check/messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PackedFormat, HeaderNamesTheModel)
+{
+    EXPECT_EQ(PackedHeaderLines("ALPHA 100"), (std::vector<std::string>{"*\r\n", "* ALPHA 100\r\n", "*\r\n"}));
+    EXPECT_EQ(PackedHeaderLines("")[1], "* \r\n");
+}
+
+TEST(PackedFormat, RomCommentSuffix)
+{
+    const struct {
+        const char* path;
+        const char* suffix;
+    } cases[] = {
+        {"C:\\out\\ABC123.pa0", "123"},
+        {"XY1A01.pa1", "A01"},
+        {"/out/v1.2/ORDER.pa0", "DER"},
+        {"AB.pa0", "AB"},    // fewer than three characters: those that exist
+        {".pa0", ""},
+        {"noextension", ""}, // no "." at all
+        {"a.b.c", "a.b"},    // the last "." counts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RomCommentSuffix(c.path), c.suffix) << c.path;
+}
+
+TEST(PackedFormat, CommentLineOfEachKind)
+{
+    CInputSection rom;
+    rom.m_nKind = KIND_MOTOROLA_S;
+    rom.m_strComment = "  ROMDATA   rev  2 ";
+    EXPECT_EQ(PackedCommentLine(rom, "XY1A01.pa1"), "ROMDATAA01 rev 2\r\n");
+    rom.m_nKind = KIND_INTEL_HEX;
+    EXPECT_EQ(PackedCommentLine(rom, "XY1A01.pa1"), "ROMDATAA01 rev 2\r\n");
+    rom.m_strComment = "   ";
+    EXPECT_EQ(PackedCommentLine(rom, "XY1A01.pa1"), "A01\r\n");
+
+    CInputSection option;
+    option.m_nKind = KIND_FUNCTION_OPTION;
+    option.m_strComment = "  OPTION   data ";
+    EXPECT_EQ(PackedCommentLine(option, "XY1A01.pa1"), "  OPTION   data \r\n");
+}
+
+TEST(PackedFormat, CommentComparisonDropsThreeCharactersOfTheFirstWord)
+{
+    const struct {
+        const char* line;
+        const char* model;
+        bool match;
+    } cases[] = {
+        {"ROMDATAA01 rev 2", "ROMDATA rev 2", true},
+        {"ROMDATAA01   rev  2", "ROMDATA rev 2", true},
+        {"ROMDATAA01 rev 2 extra words", "ROMDATA rev 2", true},
+        {"ROMDATAA01 rev", "ROMDATA rev 2", false},
+        {"ROMDATA rev 2", "ROMDATA rev 2", false},
+        {"ROMDATAA01 REV 2", "ROMDATA rev 2", false},
+        {"A01 x", " x", false},   // the first word becomes empty, "x" is not at place 0
+        {"A01", "", true},        // a comment of no words matches any line
+        {"", "ROMDATA", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PackedCommentMatches(c.line, c.model), c.match) << c.line << " / " << c.model;
+}
+
+TEST(PackedFormat, SecurityBlock)
+{
+    CRunOptions options;
+    EXPECT_TRUE(SecurityBlockLines(options).empty());
+    options.m_bSecurityVersion = 1;
+    options.m_strSecurityVersion = "M03";
+    EXPECT_EQ(SecurityBlockLines(options),
+              (std::vector<std::string>{"*\\PASSWORD\r\n", "*VERSION M03\r\n", "*VALUE #NO_PASSWORD#\r\n",
+                                        "*\\END\r\n"}));
+    options.m_bSecurityPassword = 1;
+    options.m_strSecurityPassword = "Ab 1%s";
+    EXPECT_EQ(SecurityBlockLines(options)[2], "*VALUE Ab 1%s\r\n");
+}
+
+TEST(PackedFormat, FramingErrorsByKind)
+{
+    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_MOTOROLA_S), StartMarkErrorCode(KIND_MOTOROLA_S)),
+              std::string("Hex data error : Illegal start mark"));
+    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_INTEL_HEX), EndMarkErrorCode(KIND_INTEL_HEX)),
+              std::string("Hex data error : Illegal end mark"));
+    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_FUNCTION_OPTION), StartMarkErrorCode(KIND_FUNCTION_OPTION)),
+              std::string("Option data error : Illegal start mark"));
+    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_FUNCTION_OPTION), EndMarkErrorCode(KIND_FUNCTION_OPTION)),
+              std::string("Option data error : Illegal end mark"));
+    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_LCD_SEGMENT), StartMarkErrorCode(KIND_LCD_SEGMENT)),
+              std::string("LCD segment data error : Illegal start mark"));
+    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_LCD_SEGMENT), EndMarkErrorCode(KIND_LCD_SEGMENT)),
+              std::string("LCD segment data error : Illegal end mark"));
+    EXPECT_EQ(DataErrorMessage(DATA_ERROR_HEX, kCommentErrorCode), std::string("Hex data error : Illegal comment"));
+}
+
+} // namespace
