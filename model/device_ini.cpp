@@ -1,0 +1,82 @@
+#include "model/device_ini.h"
+
+static_assert((RAVELIST_INI_MASK) >= 0 && (RAVELIST_INI_MASK) <= 0xFF,
+              "RAVELIST_INI_MASK must be one byte");
+
+std::vector<std::string> g_aIniLines;
+
+namespace {
+const char kVersionLine[] = "[VERSION]";
+const char kMarkerLine[] = "[ZKV PASSWORD]";
+} // namespace
+
+unsigned char DefaultIniMask()
+{
+    return static_cast<unsigned char>(RAVELIST_INI_MASK);
+}
+
+void ScrambleIniBytes(std::string& bytes, unsigned char mask)
+{
+    for (char& c : bytes)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
+}
+
+int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mask)
+{
+    line.clear();
+    while (line.size() < INI_LINE_PIECE) {
+        const int c = file.ReadChar();
+        if (c < 0)
+            break;
+        const char plain = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
+        line.push_back(plain);
+        if (plain == '\n')
+            break;
+    }
+    return line.empty() ? 0 : 1;
+}
+
+int ReadIniLines(const std::string& path)
+{
+    return ReadIniLines(path, DefaultIniMask());
+}
+
+int ReadIniLines(const std::string& path, unsigned char mask)
+{
+    CTextInputFile file;
+    if (!file.Open(path, false))
+        return 0;
+    g_aIniLines.clear();
+    bool bStoring = false;
+    bool bVersion = false;
+    std::string line;
+    while (ReadScrambledLine(file, line, mask)) {
+        const std::size_t lf = line.find('\n');
+        if (lf != std::string::npos)
+            line.resize(lf);
+        if (line.empty())
+            continue;
+        if (line == kVersionLine)
+            bVersion = true;
+        if (line == kMarkerLine)
+            bStoring = true;
+        if (bStoring)
+            g_aIniLines.push_back(line);
+    }
+    file.Close();
+    return bStoring && bVersion ? 1 : 0;
+}
+
+std::string IniValue(std::size_t position)
+{
+    if (position >= g_aIniLines.size())
+        return std::string();
+    const std::string& text = g_aIniLines[position];
+    std::size_t i = text.find_first_not_of('=');
+    if (i == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find('=', i);
+    if (end == std::string::npos)
+        return std::string();
+    return text.substr(end + 1);
+}

@@ -1,0 +1,193 @@
+// The positional walk over g_aIniLines that builds the device model.
+
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "model/hex_text.h"
+
+#include <climits>
+#include <memory>
+#include <utility>
+
+namespace {
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A decimal value as the C library's text-to-integer conversion reads it:
+// leading white space, an optional sign, digits up to the first other
+// character; no digits give 0. Values beyond the int range saturate.
+int DecimalValue(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
+        ++i;
+    bool bNegative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        bNegative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value <= static_cast<long long>(INT_MAX) + 1)
+            value = value * 10 + (text[i] - '0');
+    }
+    if (bNegative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Reads the values of g_aIniLines one position after the other.
+class CIniWalker {
+public:
+    explicit CIniWalker(std::size_t position) : m_nPos(position) {}
+
+    std::string Text() { return IniValue(m_nPos++); }
+    int Number() { return DecimalValue(Text()); }
+    // A 16-bit field takes the low 16 bits of the number.
+    WORD Word() { return static_cast<WORD>(static_cast<unsigned int>(Number()) & 0xFFFFu); }
+    DWORD Hex32() { return HexToDword(Text()); }
+    WORD Hex16() { return HexToWord(Text()); }
+    void Skip() { ++m_nPos; }
+
+    // A group count: not positive means no group. It is capped at the number
+    // of lines after it plus one, so that a huge count cannot make the model
+    // larger than the file could describe.
+    std::size_t Count()
+    {
+        const std::size_t at = m_nPos;
+        const int value = Number();
+        if (value <= 0)
+            return 0;
+        const std::size_t remaining = at + 1 < g_aIniLines.size() ? g_aIniLines.size() - (at + 1) : 0;
+        const std::size_t cap = remaining + 1;
+        const std::size_t count = static_cast<std::size_t>(value);
+        return count < cap ? count : cap;
+    }
+
+private:
+    std::size_t m_nPos;
+};
+
+std::unique_ptr<CInputSection> ReadInputSection(CIniWalker& walk)
+{
+    auto section = std::make_unique<CInputSection>();
+    section->m_strStartLine = walk.Text();
+    section->m_strEndLine = walk.Text();
+    section->m_nKind = walk.Word();
+    section->m_strComment = walk.Text();
+    section->m_dwRomSize = walk.Hex32(); // the size stands before the start
+    section->m_dwRomStart = walk.Hex32();
+    const std::size_t nOptions = walk.Count();
+    for (std::size_t k = 0; k < nOptions; ++k) {
+        auto option = std::make_unique<COptionDef>();
+        option->m_wNumber = walk.Word();
+        option->m_wMinSelect = walk.Word();
+        option->m_wMaxSelect = walk.Word();
+        option->m_wMaxCount = walk.Word();
+        option->m_wOptional = walk.Word();
+        section->m_aOptions.push_back(std::move(option));
+    }
+    section->m_wFirstSegment = walk.Word();
+    section->m_wLastSegment = walk.Word();
+    section->m_wLastArea = walk.Word();
+    const std::size_t nRanges = walk.Count();
+    for (std::size_t k = 0; k < nRanges; ++k) {
+        const WORD low = walk.Hex16();
+        const WORD high = walk.Hex16();
+        section->m_awAddrLow.push_back(low);
+        section->m_awAddrHigh.push_back(high);
+    }
+    section->m_wAllowS = walk.Word();
+    section->m_wAllowC = walk.Word();
+    section->m_wAllowP = walk.Word();
+    section->m_wAllowN = walk.Word();
+    section->m_wAllowM = walk.Word();
+    return section;
+}
+
+std::unique_ptr<CInputFile> ReadInputFile(CIniWalker& walk)
+{
+    auto file = std::make_unique<CInputFile>();
+    file->m_strPath = walk.Text();
+    const std::size_t nSections = walk.Count();
+    for (std::size_t j = 0; j < nSections; ++j)
+        file->m_aSections.push_back(ReadInputSection(walk));
+    return file;
+}
+
+std::unique_ptr<COutputFile> ReadOutputFile(CIniWalker& walk)
+{
+    auto file = std::make_unique<COutputFile>();
+    file->m_strPath = walk.Text();
+    const std::size_t nSections = walk.Count();
+    for (std::size_t j = 0; j < nSections; ++j) {
+        auto section = std::make_unique<COutputSection>();
+        section->m_strStartLine = walk.Text();
+        section->m_strEndLine = walk.Text();
+        section->m_nKind = walk.Word();
+        section->m_strComment = walk.Text();
+        file->m_aSections.push_back(std::move(section));
+    }
+    return file;
+}
+
+// Hands every part of a freshly built model to the global one; nothing of
+// the previous content survives.
+void ReplaceModel(CDeviceInfo& fresh)
+{
+    g_deviceInfo.Clear();
+    g_deviceInfo.m_strModelName = std::move(fresh.m_strModelName);
+    g_deviceInfo.m_strOptionVersion = std::move(fresh.m_strOptionVersion);
+    g_deviceInfo.m_strSegmentVersion = std::move(fresh.m_strSegmentVersion);
+    g_deviceInfo.m_aInputFiles = std::move(fresh.m_aInputFiles);
+    g_deviceInfo.m_strPackedFile = std::move(fresh.m_strPackedFile);
+    g_deviceInfo.m_strUnpackSource = std::move(fresh.m_strUnpackSource);
+    g_deviceInfo.m_aOutputFiles = std::move(fresh.m_aOutputFiles);
+    // The cursors pointed into the records just freed; a run sets them
+    // again before it reads them, but none may dangle in between.
+    g_pCurInputFile = nullptr;
+    g_pCurSection = nullptr;
+    g_pCurOption = nullptr;
+    g_pCurOutputFile = nullptr;
+    g_pCurOutputSection = nullptr;
+}
+
+} // namespace
+
+int LoadDeviceIni(const std::string& path)
+{
+    return LoadDeviceIni(path, DefaultIniMask());
+}
+
+int LoadDeviceIni(const std::string& path, unsigned char mask)
+{
+    if (!ReadIniLines(path, mask))
+        return 0;
+
+    CDeviceInfo model;
+    CIniWalker walk(3);
+    model.m_strModelName = walk.Text();      // position 3
+    model.m_strOptionVersion = walk.Text();  // 4
+    model.m_strSegmentVersion = walk.Text(); // 5
+    walk.Skip();                             // 6
+    const std::size_t nInputs = walk.Count(); // 7
+    for (std::size_t i = 0; i < nInputs; ++i)
+        model.m_aInputFiles.push_back(ReadInputFile(walk));
+    model.m_strPackedFile = walk.Text();
+    walk.Skip(); // the line after the packed file name is not read
+    const std::size_t nOutputs = walk.Count();
+    for (std::size_t i = 0; i < nOutputs; ++i)
+        model.m_aOutputFiles.push_back(ReadOutputFile(walk));
+    model.m_strUnpackSource = walk.Text();
+    const int bNonSequential = walk.Number();
+
+    ReplaceModel(model);
+    g_bNonSequentialData = bNonSequential;
+    return 1;
+}
