@@ -1,0 +1,84 @@
+#include "mem_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+mem_image g_image;
+
+void image_clear() { g_image = mem_image{}; }
+
+void image_set_fill(std::uint8_t fill) { g_image.fill = fill; }
+
+void image_set_pad_to(std::uint32_t address) {
+  if (address > IMAGE_LAST) return;
+  g_image.pad_to = address;
+  g_image.pad_set = true;
+}
+
+void image_write(std::uint32_t address, const std::uint8_t* bytes, int count) {
+  if (count <= 0) return;
+  std::uint64_t stored = static_cast<std::uint64_t>(count);
+  if (g_image.pad_set) {
+    if (address > g_image.pad_to) return;
+    stored = std::min<std::uint64_t>(stored, g_image.pad_to - address + 1ull);
+  }
+  if (address > IMAGE_LAST) return;
+  stored = std::min<std::uint64_t>(stored, IMAGE_END - address);
+
+  const std::uint32_t last = address + static_cast<std::uint32_t>(stored) - 1;
+  if (!g_image.has_data) {
+    g_image.low = address;
+    g_image.high = last;
+    g_image.has_data = true;
+  } else {
+    g_image.low = std::min(g_image.low, address);
+    g_image.high = std::max(g_image.high, last);
+  }
+
+  std::uint32_t at = address;
+  std::uint64_t left = stored;
+  while (left > 0) {
+    const std::uint32_t offset = at & (IMAGE_PAGE_SIZE - 1);
+    const std::uint32_t chunk =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(left, IMAGE_PAGE_SIZE - offset));
+    std::unique_ptr<std::uint8_t[]>& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
+    if (!page) {
+      page = std::make_unique_for_overwrite<std::uint8_t[]>(IMAGE_PAGE_SIZE);
+      std::memset(page.get(), g_image.fill, IMAGE_PAGE_SIZE);
+    }
+    std::memcpy(page.get() + offset, bytes, chunk);
+    bytes += chunk;
+    at += chunk;
+    left -= chunk;
+  }
+}
+
+void image_read(std::uint32_t address, std::uint8_t* buffer, int count) {
+  if (count <= 0 || address > IMAGE_LAST) return;
+  std::uint64_t left = std::min<std::uint64_t>(static_cast<std::uint64_t>(count),
+                                               IMAGE_END - address);
+  std::uint32_t at = address;
+  while (left > 0) {
+    const std::uint32_t offset = at & (IMAGE_PAGE_SIZE - 1);
+    const std::uint32_t chunk =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(left, IMAGE_PAGE_SIZE - offset));
+    const std::unique_ptr<std::uint8_t[]>& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
+    if (page) {
+      std::memcpy(buffer, page.get() + offset, chunk);
+    } else {
+      std::memset(buffer, g_image.fill, chunk);
+    }
+    buffer += chunk;
+    at += chunk;
+    left -= chunk;
+  }
+}
+
+std::uint32_t image_start() { return g_image.has_data ? g_image.low : 0; }
+
+std::uint32_t image_length() {
+  if (!g_image.has_data) return 0;
+  std::uint32_t end = g_image.high;
+  if (g_image.pad_set) end = std::max(end, g_image.pad_to);
+  return end - g_image.low + 1;
+}

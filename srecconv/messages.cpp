@@ -1,0 +1,104 @@
+#include "messages.h"
+
+#include <cstdio>
+#include <string>
+
+#include "conv_settings.h"
+
+namespace {
+
+constexpr const char* k_version = "1.0.2";
+constexpr const char* k_build_date = "Jun 14 2016";
+
+// Each message is the text before its argument and the text after it.
+struct message_format {
+  const char* before;
+  const char* after;
+  bool takes_text;
+};
+
+constexpr message_format k_messages[] = {
+    {"", "", false},  // code 0 is unused
+    {"Cannot open input file \"", "\"", true},
+    {"Cannot open output file \"", "\"", true},
+    {"S-format checksum error", "", false},
+    {"Unknown address format \"", "\"", true},
+    {"Unknown data format \"", "\"", true},
+    {"Address \"", "\" is out of range", true},
+};
+
+constexpr std::size_t k_shown_value_chars = 12;
+
+// Option lines of the usage text: the option column is 36 characters wide.
+struct usage_line {
+  const char* option;
+  const char* description;
+};
+
+constexpr usage_line k_usage_lines[] = {
+    {"-w ADDRESS=WORD[,WORD...]", "Overwrite ADDRESS by 16-bits WORD"},
+    {"-e", "Same as -w"},
+    {"-o NAME", "Specify the output file NAME"},
+    {"-f VALUE", "Fill memory gaps with VALUE"},
+    {"", "Default VALUE is 0xff"},
+    {"-t ADDRESS", "Pad memory up to ADDRESS"},
+    {"-r TYPE", "Remove S-records specified by TYPEs"},
+    {"-s TYPE", "Convert to S-record data TYPE(1/2/3)"},
+    {"-l LENGTH", "Specify LENGTH of the output data record"},
+    {"-h", "Display this output"},
+    {"-v", "Display version number"},
+};
+
+void write_text(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+void report_error(int code, std::string_view text) {
+  if (code < 1 || code > ERR_ADDRESS_RANGE) return;
+  const message_format& format = k_messages[code];
+  std::string message = format.before;
+  if (format.takes_text) message.append(text);
+  message += format.after;
+  write_text(stderr, message);
+  std::fflush(stderr);
+  g_conv.error_printed = true;
+}
+
+void report_value_error(int code, std::string_view text) {
+  if (text.size() >= k_shown_value_chars) {
+    std::string shown(text.substr(0, k_shown_value_chars));
+    shown += "...";
+    report_error(code, shown);
+  } else {
+    report_error(code, text);
+  }
+}
+
+void print_version() {
+  std::string line = g_conv.prog_name;
+  line += ' ';
+  line += k_version;
+  line += " (build ";
+  line += k_build_date;
+  line += ")\n";
+  write_text(stdout, line);
+}
+
+void print_usage() {
+  print_version();
+  std::string text = "Usage: " + g_conv.prog_name + " [OPTION] input_file\n";
+  for (const usage_line& line : k_usage_lines) {
+    std::string column = std::string("  ") + line.option;
+    column.resize(36, ' ');
+    text += column;
+    text += line.description;
+    text += '\n';
+  }
+  write_text(stdout, text);
+}
+
+void print_completion() {
+  write_text(stdout, g_conv.prog_name + ":Convert Completed\n");
+}

@@ -1,0 +1,117 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t k_block_size = 1 << 20;
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void flush_buffer(output_file& out) {
+  if (!out.failed && !write_all(out.fd, out.buffer.data(), out.buffer.size())) {
+    out.failed = true;
+  }
+  out.buffer.clear();
+}
+
+// The temporary file is private to us at first; give it the permissions the
+// destination has, or those a newly created file would get.
+mode_t destination_mode(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    return existing.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+output_file::~output_file() { output_discard(*this); }
+
+int output_open(output_file& out, const std::string& path) {
+  output_discard(out);
+  out.path = path;
+  out.failed = false;
+  out.buffer.clear();
+
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return 0;
+    if (!S_ISREG(existing.st_mode)) {
+      out.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      return out.fd >= 0 ? 1 : 0;
+    }
+    if ((existing.st_mode & S_IWUSR) == 0) return 0;
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      out.path = resolved;
+      std::free(resolved);
+    }
+  }
+
+  const std::size_t slash = out.path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string{} : out.path.substr(0, slash + 1);
+  const std::string pattern = folder + ".srecconv-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  out.fd = ::mkstemp(name.data());
+  if (out.fd < 0) return 0;
+  out.temp_path = name.data();
+  if (::fchmod(out.fd, destination_mode(out.path)) != 0) {
+    output_discard(out);
+    return 0;
+  }
+  out.buffer.reserve(k_block_size);
+  return 1;
+}
+
+void output_write(output_file& out, std::string_view text) {
+  if (out.fd < 0) return;
+  out.buffer.append(text);
+  if (out.buffer.size() >= k_block_size) flush_buffer(out);
+}
+
+int output_commit(output_file& out) {
+  if (out.fd < 0) return 0;
+  flush_buffer(out);
+  const bool replacing = !out.temp_path.empty();
+  bool ok = !out.failed && (!replacing || ::fsync(out.fd) == 0);
+  ok = ::close(out.fd) == 0 && ok;
+  out.fd = -1;
+  if (replacing) ok = ok && ::rename(out.temp_path.c_str(), out.path.c_str()) == 0;
+  if (!ok) {
+    output_discard(out);
+    return 0;
+  }
+  out.temp_path.clear();
+  return 1;
+}
+
+void output_discard(output_file& out) {
+  if (out.fd >= 0) ::close(out.fd);
+  out.fd = -1;
+  if (!out.temp_path.empty()) ::unlink(out.temp_path.c_str());
+  out.temp_path.clear();
+  out.buffer.clear();
+}

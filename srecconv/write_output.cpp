@@ -1,0 +1,95 @@
+#include "write_output.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "conv_settings.h"
+#include "mem_image.h"
+#include "messages.h"
+#include "output_file.h"
+#include "srec_record.h"
+
+namespace {
+
+void write_line(output_file& out, std::string_view line) {
+  output_write(out, line);
+  output_write(out, "\n");
+}
+
+void write_data_records(output_file& out, int type) {
+  const int length = output_record_length(type);
+  srec_record rec;
+  rec.type = static_cast<std::uint8_t>(type);
+  std::string line;
+  std::uint32_t address = image_start();
+  std::uint32_t remaining = image_length();
+  while (remaining != 0) {
+    const std::uint32_t taken = std::min<std::uint32_t>(static_cast<std::uint32_t>(length), remaining);
+    image_read(address, rec.data.data(), static_cast<int>(taken));
+    rec.addr = address;
+    rec.len = static_cast<std::uint8_t>(taken);
+    srec_format(rec, line);
+    write_line(out, line);
+    remaining -= taken;
+    address += taken;
+  }
+}
+
+// The termination record for data records converted to out_type: the saved
+// line of the matching type, else the termination record read, given the
+// matching type (its address cut to the new width).
+void write_converted_termination(output_file& out) {
+  const int matching = 10 - g_conv.out_type;
+  if (const auto& saved = g_conv.saved_lines[static_cast<std::size_t>(matching)]) {
+    write_line(out, *saved);
+    return;
+  }
+  if (g_conv.term_type == 0) return;
+  const auto& term_line = g_conv.saved_lines[static_cast<std::size_t>(g_conv.term_type)];
+  srec_record rec;
+  if (!term_line || srec_parse(rec, *term_line) != g_conv.term_type) return;
+  rec.type = static_cast<std::uint8_t>(matching);
+  std::string line;
+  srec_format(rec, line);
+  write_line(out, line);
+}
+
+}  // namespace
+
+int output_record_length(int type) {
+  int length = 16;
+  if (g_conv.rec_len_opt != 0) {
+    length = g_conv.rec_len_opt;
+  } else if (g_conv.max_data_len != 0) {
+    length = g_conv.max_data_len;
+  }
+  return std::min(length, srec_max_data_len(type));
+}
+
+int write_output() {
+  const std::string& name = g_conv.output_name.value_or(std::string{});
+  output_file out;
+  if (!output_open(out, name)) {
+    report_error(ERR_OPEN_OUTPUT, name);
+    return RESULT_FAILED;
+  }
+
+  if (const auto& header = g_conv.saved_lines[0]) write_line(out, *header);
+
+  write_data_records(out, g_conv.out_type != 0 ? g_conv.out_type : g_conv.max_data_type);
+
+  if (g_conv.out_type != 0) {
+    write_converted_termination(out);
+  } else if (g_conv.term_type != 0) {
+    if (const auto& saved = g_conv.saved_lines[static_cast<std::size_t>(g_conv.term_type)]) {
+      write_line(out, *saved);
+    }
+  }
+
+  if (!output_commit(out)) {
+    report_error(ERR_OPEN_OUTPUT, name);
+    return RESULT_FAILED;
+  }
+  return RESULT_OK;
+}
