@@ -1,0 +1,145 @@
+#include "app/batch_run.h"
+
+#include "app/file_names.h"
+#include "app/run_state.h"
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "model/device_info.h"
+#include "pack/check_engine.h"
+#include "pack/unpacker.h"
+
+namespace {
+
+// Reports a failed name check of `path`. Returns 1 when the name passed.
+int CheckOneName(const std::string& path, NameKind kind)
+{
+    if (!HasFolderSeparator(path)) {
+        ReportError(MSG_FILE_NAME, path);
+        return 0;
+    }
+    switch (CheckNameAgainstModel(GetNamePart(path), path, kind)) {
+    case NAME_MATCH:
+        return 1;
+    case NAME_ILLEGAL_CHAR:
+        ReportError(MSG_ILLEGAL_CHAR, path);
+        return 0;
+    default:
+        ReportError(MSG_FILE_NAME, path);
+        return 0;
+    }
+}
+
+// The packed file's name: it must hold a folder separator before anything
+// else is looked at, and its whole path goes to the engine buffer.
+int CheckPackedName(const std::string& path, std::string& engineBuffer)
+{
+    if (!HasFolderSeparator(path)) {
+        ReportError(MSG_FILE_NAME, path);
+        return 0;
+    }
+    engineBuffer = path;
+    return CheckOneName(path, NAME_KIND_PACKED_FILE);
+}
+
+int CheckPackNames()
+{
+    for (const auto& file : g_deviceInfo.m_aInputFiles) {
+        g_pCurInputFile = file.get();
+        if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
+            return 0;
+    }
+    return CheckPackedName(g_deviceInfo.m_strPackedFile, g_engine.m_szOutputPath);
+}
+
+int CheckUnpackNames()
+{
+    for (const auto& file : g_deviceInfo.m_aOutputFiles) {
+        g_pCurOutputFile = file.get();
+        if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
+            return 0;
+    }
+    return CheckPackedName(g_deviceInfo.m_strUnpackSource, g_engine.m_szPackedPath);
+}
+
+} // namespace
+
+int CheckBatchNames()
+{
+    if (g_nRunMode == RUN_MODE_PACK)
+        return CheckPackNames();
+    if (g_nRunMode == RUN_MODE_UNPACK)
+        return CheckUnpackNames();
+    return 1;
+}
+
+int RunBatch()
+{
+    if (!CheckBatchNames())
+        return 0;
+    if (g_nRunMode == RUN_MODE_PACK) {
+        CDataChecker checker;
+        if (!checker.CheckDocumentModels() || !checker.PackDataFiles())
+            return 0;
+    } else if (g_nRunMode == RUN_MODE_UNPACK) {
+        CUnpacker unpacker;
+        if (!unpacker.UnpackDataFile())
+            return 0;
+    }
+    ReportBatchResult();
+    return 1;
+}
+
+std::string FormatBatchResult()
+{
+    std::string text;
+    if (g_nRunMode == RUN_MODE_PACK) {
+        text += g_apszMessages[MSG_ENTRY_PACK_COMPLETED];
+        text += '\n';
+        for (const auto& file : g_deviceInfo.m_aInputFiles)
+            text += "Input file " + file->m_strPath + "\n";
+        text += "=>\n";
+        text += "Packed to " + g_deviceInfo.m_strPackedFile + "\n";
+    } else if (g_nRunMode == RUN_MODE_UNPACK) {
+        text += g_apszMessages[MSG_ENTRY_UNPACK_COMPLETED];
+        text += '\n';
+        text += "Unpacked " + g_deviceInfo.m_strUnpackSource + " to\n";
+        text += "=>\n";
+        for (const auto& file : g_deviceInfo.m_aOutputFiles)
+            text += "Output file " + file->m_strPath + "\n";
+    }
+    return text;
+}
+
+void ReportBatchResult(std::FILE* out)
+{
+    const std::string text = FormatBatchResult() + "\n";
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
+void ReportBatchResult()
+{
+    ReportBatchResult(stdout);
+}
+
+void ApplyFolderOption(const std::string& folder)
+{
+    CDeviceInfo& d = g_deviceInfo;
+    d.m_strPackedFile = ReplaceFolder(d.m_strPackedFile, folder);
+    for (const auto& file : d.m_aInputFiles)
+        file->m_strPath = ReplaceFolder(file->m_strPath, folder);
+    d.m_strUnpackSource = ReplaceFolder(d.m_strUnpackSource, folder);
+    for (const auto& file : d.m_aOutputFiles)
+        file->m_strPath = ReplaceFolder(file->m_strPath, folder);
+}
+
+void ApplyBaseNameOption(const std::string& baseName)
+{
+    CDeviceInfo& d = g_deviceInfo;
+    for (const auto& file : d.m_aInputFiles)
+        file->m_strPath = ReplaceBaseName(file->m_strPath, baseName);
+    d.m_strPackedFile = ReplaceBaseName(d.m_strPackedFile, baseName);
+    d.m_strUnpackSource = ReplaceBaseName(d.m_strUnpackSource, baseName);
+    for (const auto& file : d.m_aOutputFiles)
+        file->m_strPath = ReplaceBaseName(file->m_strPath, baseName);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The batch run: packs or unpacks without any window once start-up has
+// loaded the device INI file named on the command line. The success report
+// goes to the standard output stream; an error stays in
+// g_runOptions.m_strError for start-up to print.
+
+#include <cstdio>
+#include <string>
+
+// Checks the names, runs the operation of g_nRunMode and reports the
+// result. Returns 1 on success, 0 after a failure that has been reported.
+int RunBatch();
+
+// Checks the device model's names for the operation of g_nRunMode and puts
+// the packed file's path into the engine. Returns 1 when every name passes,
+// 0 after reporting the first failure.
+int CheckBatchNames();
+
+// The success report of the operation of g_nRunMode, without the final line
+// end that ReportBatchResult adds.
+std::string FormatBatchResult();
+
+// Writes the success report followed by a line end and flushes the stream.
+void ReportBatchResult(std::FILE* out);
+void ReportBatchResult(); // to the standard output stream
+
+// Rewrite every path of the device model for -d (the folder) and -n (the
+// base name).
+void ApplyFolderOption(const std::string& folder);
+void ApplyBaseNameOption(const std::string& baseName);

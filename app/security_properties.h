@@ -1,0 +1,28 @@
+#pragma once
+// The flash-security properties file beside a device INI file: it tells
+// whether the device takes a flash-security password and how long the
+// password must be. The Password command and the GUI pack read it; a batch
+// run never does.
+
+#include <string>
+
+// Results of ReadSecurityProperties.
+enum PropertiesResult {
+    PROPS_OK = 0,         // version line and both lengths found
+    PROPS_NO_FILE = 1,    // the properties file cannot be opened
+    PROPS_NO_VERSION = 2, // no line "usersecurity.version=M03"
+    PROPS_NO_LENGTH = 3,  // a length is missing, or the minimum exceeds the maximum
+};
+
+// The permitted password lengths, inclusive; set by ReadSecurityProperties
+// when it returns PROPS_OK and left unchanged otherwise.
+extern int g_nPasswordMinLen;
+extern int g_nPasswordMaxLen;
+
+// The path of the properties file of a device INI file: its drive, folder and
+// base name followed by ".properties" (C:\dev\DEV1.INI gives
+// C:\dev\DEV1.properties).
+std::string SecurityPropertiesPath(const std::string& iniPath);
+
+// Reads the properties file of the device INI file at iniPath.
+PropertiesResult ReadSecurityProperties(const std::string& iniPath);

@@ -1,0 +1,219 @@
+#include "app/startup.h"
+
+#include "app/batch_run.h"
+#include "app/command_line.h"
+#include "app/file_names.h"
+#include "app/run_state.h"
+#include "model/device_ini.h"
+#include "pack/output_files.h"
+#include "platform/raw_output_file.h"
+#include "platform/text_input_file.h"
+
+#include <cstddef>
+
+std::string g_strSettingsPath;
+
+namespace {
+
+constexpr const char* kSettingsName = "ravelist.ini";
+constexpr const char* kSettingsTempName = "ravelist.ini.tmp";
+constexpr const char* kIllegalCharacter = "Illegal character";
+constexpr const char* kIniNotFound = "INI file is not found";
+constexpr const char* kIniNotLoaded = "INI file does not include ZKV information";
+constexpr const char* kNoGui = "ravelist: GUI not available in this build; use -p or -u for a batch run";
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The first line of the settings file, without its line end. Returns 0 when
+// the file cannot be opened; an empty file gives an empty line.
+int ReadSettingsLine(std::string& line)
+{
+    line.clear();
+    CTextInputFile file;
+    if (!file.Open(g_strSettingsPath))
+        return 0;
+    std::string piece;
+    while (file.ReadString(piece, 4096)) {
+        if (!piece.empty() && piece.back() == '\n') {
+            piece.pop_back();
+            line += piece;
+            break;
+        }
+        line += piece;
+    }
+    file.Close();
+    return 1;
+}
+
+void Show(IStartupShell* shell, const std::string& text)
+{
+    if (shell)
+        shell->ShowMessageBox(text);
+}
+
+void SetTitle(IStartupShell* shell, const std::string& text)
+{
+    if (shell)
+        shell->SetTitle(text);
+}
+
+// The INI argument of the command line: normalised, then tested for its
+// characters and for being a file. Returns true when it is to be loaded.
+bool TakeIniArgument(IStartupShell* shell)
+{
+    const bool bBatch = g_runOptions.m_bBatch != 0;
+    g_strIniPath = NormalizePath(g_runOptions.m_strIniFile);
+    std::string message;
+    if (CheckFileName(g_strIniPath) == FILE_NAME_ILLEGAL_CHAR)
+        message = kIllegalCharacter;
+    else if (!FileExists(g_strIniPath))
+        message = kIniNotFound;
+    if (message.empty())
+        return true;
+    g_strIniPath.clear();
+    if (bBatch)
+        g_runOptions.m_strError = message;
+    else
+        Show(shell, message);
+    return false;
+}
+
+// GUI mode without an INI argument: the path remembered in the settings
+// file, used silently. Returns true when it is to be loaded.
+bool TakeRememberedIni()
+{
+    std::string line;
+    if (!ReadSettingsLine(line))
+        return false;
+    g_strIniPath = NormalizePath(line);
+    if (CheckFileName(g_strIniPath) == FILE_NAME_ILLEGAL_CHAR || !FileExists(g_strIniPath)) {
+        g_strIniPath.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string SettingsFilePath()
+{
+    if (platform::HostPathStyle() == platform::PathStyle::Windows)
+        return GetModuleFolder() + kSettingsName;
+    return platform::SettingsFolder() + "/" + kSettingsName;
+}
+
+std::string LoadedIniPath(const std::string& path, platform::PathStyle style)
+{
+    return style == platform::PathStyle::Windows ? UpperAscii(path) : path;
+}
+
+std::string MakeWindowTitle(const std::string& iniPath, platform::PathStyle style)
+{
+    std::string name = UpperAscii(GetNamePart(iniPath, style));
+    const std::size_t dot = HasFolderSeparator(iniPath, style) ? name.rfind('.') : name.find('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return std::string(kWindowTitle) + " - " + name;
+}
+
+std::string MakeWindowTitle(const std::string& iniPath)
+{
+    return MakeWindowTitle(iniPath, platform::HostPathStyle());
+}
+
+void LoadStartupIni(IStartupShell* shell)
+{
+    const bool bBatch = g_runOptions.m_bBatch != 0;
+    g_strSettingsPath = SettingsFilePath();
+
+    const bool bFromCommandLine = !g_runOptions.m_strIniFile.empty();
+    bool bLoad = false;
+    if (bFromCommandLine) {
+        bLoad = TakeIniArgument(shell);
+    } else if (bBatch) {
+        if (g_runOptions.m_strError.empty())
+            g_runOptions.m_strError = kIniNotFound;
+    } else {
+        bLoad = TakeRememberedIni();
+    }
+
+    if (bLoad) {
+        if (LoadDeviceIni(g_strIniPath)) {
+            g_strIniPath = LoadedIniPath(g_strIniPath, platform::HostPathStyle());
+            g_bIniLoaded = 1;
+            SetTitle(shell, MakeWindowTitle(g_strIniPath));
+            return;
+        }
+        if (bBatch) {
+            g_runOptions.m_strError = kIniNotLoaded;
+            return;
+        }
+        if (bFromCommandLine)
+            Show(shell, kIniNotLoaded);
+    }
+    SetTitle(shell, kWindowTitle);
+}
+
+int PrintBatchError(const std::string& text, std::FILE* err)
+{
+    if (text.empty())
+        return 0;
+    std::fprintf(err, "%s\n", text.c_str());
+    std::fflush(err);
+    return 1;
+}
+
+int PrintBatchError(const std::string& text)
+{
+    return PrintBatchError(text, stderr);
+}
+
+void SaveSettingsFile()
+{
+    const FolderPrefix prefix = SplitFolderPrefix(g_strSettingsPath);
+    CRawOutputFile file;
+    std::string tempPath;
+    bool bFoldersCreated = false;
+    if (!CreateTemporaryFileWithFolders(file, prefix, kSettingsTempName, tempPath, bFoldersCreated))
+        return;
+    file.Write(g_strIniPath + "\r\n");
+    CommitTemporaryFile(file, tempPath, g_strSettingsPath);
+}
+
+int RunBatchStartup()
+{
+    CRunOptions& o = g_runOptions;
+    int e = PrintBatchError(o.m_strError);
+    if (e == 0) {
+        if (o.m_bFolder)
+            ApplyFolderOption(o.m_strFolder);
+        if (o.m_bBaseName)
+            ApplyBaseNameOption(o.m_strBaseName);
+        g_nRunMode = o.m_bPack ? RUN_MODE_PACK : RUN_MODE_UNPACK;
+        RunBatch();
+        e = PrintBatchError(o.m_strError);
+    }
+    SaveSettingsFile();
+    g_nExitCode = e;
+    return g_nExitCode;
+}
+
+int RunStartup(int argc, const char* const* argv, GuiEntry gui)
+{
+    ParseCommandLine(argc, argv);
+    if (g_runOptions.m_bBatch) {
+        LoadStartupIni(nullptr);
+        return RunBatchStartup();
+    }
+    if (gui)
+        return gui(argc, argv);
+    LoadStartupIni(nullptr);
+    PrintBatchError(kNoGui);
+    return 1;
+}

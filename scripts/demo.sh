@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The main job on the bundled example order: sets everything up, builds a
+# Release build, builds the example's device INI file from its readable
+# description, packs the example's data files with `ravelist -p`, then
+# unpacks the packed file again into a fresh folder with `ravelist -u`,
+# printing both reports.
+#
+# Everything is written into a new temporary folder; the settings file of
+# these runs goes there too, so the one you use is left alone.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+
+bash scripts/setup.sh
+bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+
+ravelist="$top/build/release/app/ravelist"
+devini="$top/build/release/tools/devini/devini"
+example="$top/examples/order"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/ravelist-demo.XXXXXX")"
+order="$work/order"
+unpacked="$work/unpacked"
+mkdir -p "$order" "$unpacked"
+export XDG_CONFIG_HOME="$work/config"
+
+cp "$example/rom.s" "$example/option.fdc" "$example/segment.sdc" "$example/device.properties" "$order/"
+"$devini" build "$example/device.desc" "$order/device.ini"
+
+echo
+echo "== ravelist -p -d $order -s1 M03 -s2 Demo2024pw $order/device.ini"
+"$ravelist" -p -d "$order" -s1 M03 -s2 Demo2024pw "$order/device.ini"
+
+# -d names the folder of every file of the order, the packed file that
+# unpack reads included: the packed file goes into the fresh folder first.
+cp "$order"/*.pa0 "$unpacked/"
+echo "== ravelist -u -d $unpacked $order/device.ini"
+"$ravelist" -u -d "$unpacked" "$order/device.ini"
+
+echo "== The files are in $work"

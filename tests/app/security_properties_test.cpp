@@ -1,0 +1,159 @@
+// The flash-security properties file beside a device INI file.
+
+#include "app/security_properties.h"
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+struct PropertiesCase {
+    const char* name;
+    std::string text;
+    PropertiesResult result;
+    int minLen; // expected on PROPS_OK
+    int maxLen;
+};
+
+const std::string kVersion = "usersecurity.version=M03\n";
+
+class SecurityPropertiesCases : public ::testing::TestWithParam<PropertiesCase> {};
+
+TEST_P(SecurityPropertiesCases, ReadsTheFileBesideTheIni)
+{
+    const PropertiesCase& c = GetParam();
+    TempFolder folder;
+    WriteFileBytes(folder.File("DEV1.properties"), c.text);
+    g_nPasswordMinLen = -99;
+    g_nPasswordMaxLen = -99;
+
+    EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), c.result);
+    if (c.result == PROPS_OK) {
+        EXPECT_EQ(g_nPasswordMinLen, c.minLen);
+        EXPECT_EQ(g_nPasswordMaxLen, c.maxLen);
+    } else {
+        // A failed read leaves the lengths of an earlier read alone.
+        EXPECT_EQ(g_nPasswordMinLen, -99);
+        EXPECT_EQ(g_nPasswordMaxLen, -99);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SecurityPropertiesCases,
+    ::testing::Values(
+        PropertiesCase{"Plain", kVersion + "usersecurity.length_min=4\nusersecurity.length_max=16\n",
+                       PROPS_OK, 4, 16},
+        PropertiesCase{"EqualLengths", kVersion + "usersecurity.length_min=8\nusersecurity.length_max=8\n",
+                       PROPS_OK, 8, 8},
+        PropertiesCase{"CrLfLineEnds",
+                       "usersecurity.version=M03\r\nusersecurity.length_min=4\r\nusersecurity.length_max=6\r\n",
+                       PROPS_OK, 4, 6},
+        PropertiesCase{"LastLineWithoutLineEnd",
+                       "usersecurity.length_min=1\nusersecurity.length_max=2\nusersecurity.version=M03",
+                       PROPS_OK, 1, 2},
+        PropertiesCase{"LengthsBeforeVersion",
+                       "usersecurity.length_max=12\nother=1\nusersecurity.length_min=3\n" + kVersion,
+                       PROPS_OK, 3, 12},
+        PropertiesCase{"LaterLineReplacesEarlier",
+                       kVersion + "usersecurity.length_min=2\nusersecurity.length_max=9\n"
+                                  "usersecurity.length_min=6\n",
+                       PROPS_OK, 6, 9},
+        PropertiesCase{"NonNumericValueIsZero",
+                       kVersion + "usersecurity.length_min=abc\nusersecurity.length_max=4\n", PROPS_OK, 0, 4},
+        PropertiesCase{"BlanksSignAndTrailingText",
+                       kVersion + "usersecurity.length_min=  +5x\nusersecurity.length_max=\t10 chars\n",
+                       PROPS_OK, 5, 10},
+        PropertiesCase{"NegativeMinimum",
+                       kVersion + "usersecurity.length_min=-3\nusersecurity.length_max=0\n", PROPS_OK, -3, 0},
+        PropertiesCase{"EmptyFile", "", PROPS_NO_VERSION, 0, 0},
+        PropertiesCase{"VersionWithTrailingBlank",
+                       "usersecurity.version=M03 \nusersecurity.length_min=4\nusersecurity.length_max=6\n",
+                       PROPS_NO_VERSION, 0, 0},
+        PropertiesCase{"VersionWithLeadingBlank",
+                       " usersecurity.version=M03\nusersecurity.length_min=4\nusersecurity.length_max=6\n",
+                       PROPS_NO_VERSION, 0, 0},
+        PropertiesCase{"VersionInLowerCase",
+                       "usersecurity.version=m03\nusersecurity.length_min=4\nusersecurity.length_max=6\n",
+                       PROPS_NO_VERSION, 0, 0},
+        PropertiesCase{"OtherVersion",
+                       "usersecurity.version=M02\nusersecurity.length_min=4\nusersecurity.length_max=6\n",
+                       PROPS_NO_VERSION, 0, 0},
+        PropertiesCase{"VersionAfterEndOfFileByte",
+                       "usersecurity.length_min=4\nusersecurity.length_max=6\n\x1A" + kVersion,
+                       PROPS_NO_VERSION, 0, 0},
+        PropertiesCase{"MinimumAboveMaximum",
+                       kVersion + "usersecurity.length_min=8\nusersecurity.length_max=4\n", PROPS_NO_LENGTH, 0, 0},
+        PropertiesCase{"NoMaximum", kVersion + "usersecurity.length_min=8\n", PROPS_NO_LENGTH, 0, 0},
+        PropertiesCase{"NoMinimum", kVersion + "usersecurity.length_max=8\n", PROPS_NO_LENGTH, 0, 0},
+        PropertiesCase{"KeyWithoutValueIsNotFound",
+                       kVersion + "usersecurity.length_min=\nusersecurity.length_max=8\n", PROPS_NO_LENGTH, 0, 0},
+        PropertiesCase{"KeyAfterBlankIsNotFound",
+                       kVersion + " usersecurity.length_min=1\nusersecurity.length_max=8\n", PROPS_NO_LENGTH, 0, 0},
+        PropertiesCase{"LengthsAfterEndOfFileByte",
+                       kVersion + "usersecurity.length_min=1\n\x1Ausersecurity.length_max=8\n", PROPS_NO_LENGTH, 0,
+                       0}),
+    [](const ::testing::TestParamInfo<PropertiesCase>& info) { return std::string(info.param.name); });
+
+TEST(SecurityProperties, MissingFileIsReported)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("DEV1.INI"), "not read");
+    WriteFileBytes(folder.File("DEV2.properties"), kVersion);
+    EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), PROPS_NO_FILE);
+}
+
+TEST(SecurityProperties, FolderOfThatNameIsNoFile)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.File("DEV1.properties").c_str(), 0755), 0);
+    EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), PROPS_NO_FILE);
+}
+
+TEST(SecurityProperties, VeryLongLinesAreReadWhole)
+{
+    TempFolder folder;
+    // A key split across the reader's pieces must still be found whole, and a
+    // long line holding the key later in it must not count.
+    const std::string padding(10000, 'x');
+    WriteFileBytes(folder.File("d.properties"),
+                   padding + "usersecurity.version=M03\n" + kVersion + "usersecurity.length_min=00000" +
+                       std::string(9000, '0') + "7\nusersecurity.length_max=9\n");
+    EXPECT_EQ(ReadSecurityProperties(folder.File("d.ini")), PROPS_OK);
+    EXPECT_EQ(g_nPasswordMinLen, 7);
+    EXPECT_EQ(g_nPasswordMaxLen, 9);
+}
+
+TEST(SecurityProperties, HugeValuesSaturate)
+{
+    TempFolder folder;
+    WriteFileBytes(folder.File("d.properties"),
+                   kVersion + "usersecurity.length_min=99999999999999999999\nusersecurity.length_max=1\n");
+    EXPECT_EQ(ReadSecurityProperties(folder.File("d.ini")), PROPS_NO_LENGTH);
+}
+
+struct PathCase {
+    std::string ini;
+    std::string properties;
+};
+
+class SecurityPropertiesPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SecurityPropertiesPaths, TakeTheIniBaseName)
+{
+    EXPECT_EQ(SecurityPropertiesPath(GetParam().ini), GetParam().properties);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecurityPropertiesPaths,
+                         ::testing::Values(PathCase{"/work/dev/DEV1.INI", "/work/dev/DEV1.properties"},
+                                           PathCase{"C:\\dev\\DEV1.INI", "C:\\dev\\DEV1.properties"},
+                                           PathCase{"/a.b/dev.x.ini", "/a.b/dev.x.properties"},
+                                           PathCase{"/dev/noext", "/dev/noext.properties"},
+                                           PathCase{"dev1.ini", "dev1.properties"}));
+
+} // namespace

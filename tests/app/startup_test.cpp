@@ -1,0 +1,339 @@
+// Start-up: the window title and the INI path kept, the batch error output,
+// the settings file, and the finding and loading of the device INI file in
+// both modes.
+
+#include "app/run_state.h"
+#include "app/startup.h"
+#include "model/device_description.h"
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "platform/scoped_environment.h"
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using platform::PathStyle;
+using test_support::ReadFileBytes;
+using test_support::ScopedCurrentFolder;
+using test_support::ScopedEnvironment;
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+struct TitleCase {
+    PathStyle style;
+    std::string path;
+    std::string title;
+};
+
+class WindowTitles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(WindowTitles, ShowTheNameUpperCasedWithoutExtension)
+{
+    EXPECT_EQ(MakeWindowTitle(GetParam().path, GetParam().style), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowTitles,
+    ::testing::Values(TitleCase{PathStyle::Windows, "c:\\work\\dev1.ini", "ZKV(VELMORA) - DEV1"},
+                      TitleCase{PathStyle::Windows, "C:\\X\\A.B.INI", "ZKV(VELMORA) - A.B"},
+                      TitleCase{PathStyle::Windows, "C:\\x.y\\dev", "ZKV(VELMORA) - DEV"},
+                      // Without a folder separator the name is cut at its first ".".
+                      TitleCase{PathStyle::Windows, "a.b.ini", "ZKV(VELMORA) - A"},
+                      TitleCase{PathStyle::Posix, "/home/me/dev1.ini", "ZKV(VELMORA) - DEV1"},
+                      TitleCase{PathStyle::Posix, "/x/a.b.ini", "ZKV(VELMORA) - A.B"},
+                      TitleCase{PathStyle::Posix, "C:\\work\\Dev1.ini", "ZKV(VELMORA) - DEV1"},
+                      TitleCase{PathStyle::Posix, "a.b.ini", "ZKV(VELMORA) - A"},
+                      TitleCase{PathStyle::Posix, "/x/.hidden", "ZKV(VELMORA) - "},
+                      TitleCase{PathStyle::Posix, "/x/\xE9t\xE9.ini", "ZKV(VELMORA) - \xE9T\xE9"}));
+
+TEST(LoadedIniPath, IsUpperCasedOnWindowsOnly)
+{
+    EXPECT_EQ(LoadedIniPath("c:\\Work\\dev1.ini", PathStyle::Windows), "C:\\WORK\\DEV1.INI");
+    EXPECT_EQ(LoadedIniPath("/home/Me/dev1.ini", PathStyle::Posix), "/home/Me/dev1.ini");
+}
+
+std::string Printed(const std::string& text, int& result)
+{
+    std::FILE* err = std::tmpfile();
+    if (!err)
+        return "no temporary file";
+    result = PrintBatchError(text, err);
+    std::string out;
+    std::rewind(err);
+    for (int c = std::fgetc(err); c != EOF; c = std::fgetc(err))
+        out += static_cast<char>(c);
+    std::fclose(err);
+    return out;
+}
+
+TEST(PrintBatchError, WritesOneTextAndALineEnd)
+{
+    int result = -1;
+    EXPECT_EQ(Printed("", result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Printed("INI file is not found", result), "INI file is not found\n");
+    EXPECT_EQ(result, 1);
+    // A data error's pending text ends in LF already: an empty line follows.
+    EXPECT_EQ(Printed("Hex data error : Check sum error\nS1%s%d\n", result),
+              "Hex data error : Check sum error\nS1%s%d\n\n");
+    EXPECT_EQ(result, 1);
+}
+
+std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* d = ::readdir(dir))
+            if (std::string(d->d_name) != "." && std::string(d->d_name) != "..")
+                names.push_back(d->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScopedEnvironment config{"XDG_CONFIG_HOME", folder.File("cfg")};
+};
+
+TEST_F(SettingsFileTest, LivesInTheConfigFolder)
+{
+    EXPECT_EQ(SettingsFilePath(), folder.File("cfg") + "/ravelist/ravelist.ini");
+    ScopedEnvironment noConfig("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnvironment home("HOME", folder.File("home"));
+    EXPECT_EQ(SettingsFilePath(), folder.File("home") + "/.config/ravelist/ravelist.ini");
+}
+
+TEST_F(SettingsFileTest, HoldsOneLineWithCrLfAndCreatesItsFolders)
+{
+    g_strSettingsPath = SettingsFilePath();
+    g_strIniPath = "/orders/Dev1.ini";
+    SaveSettingsFile();
+    EXPECT_EQ(ReadFileBytes(g_strSettingsPath), "/orders/Dev1.ini\r\n");
+    EXPECT_EQ(FolderEntries(folder.File("cfg/ravelist")), std::vector<std::string>{"ravelist.ini"});
+
+    g_strIniPath.clear();
+    SaveSettingsFile();
+    EXPECT_EQ(ReadFileBytes(g_strSettingsPath), "\r\n");
+    EXPECT_EQ(FolderEntries(folder.File("cfg/ravelist")), std::vector<std::string>{"ravelist.ini"});
+}
+
+TEST_F(SettingsFileTest, FailureIsIgnored)
+{
+    // The settings folder cannot exist: a file stands where it would be.
+    WriteFileBytes(folder.File("cfg"), "a file");
+    g_strSettingsPath = SettingsFilePath();
+    g_strIniPath = "/orders/dev1.ini";
+    SaveSettingsFile();
+    EXPECT_EQ(ReadFileBytes(folder.File("cfg")), "a file");
+}
+
+// Writes a device INI file that loads to a model with the given name.
+void WriteDeviceIni(const std::string& path, const std::string& modelName)
+{
+    CDeviceInfo info;
+    info.m_strModelName = modelName;
+    info.m_strPackedFile = "dev.pa0";
+    std::string bytes = FormatDeviceIni(info, 0);
+    ScrambleIniBytes(bytes, DefaultIniMask());
+    WriteFileBytes(path, bytes);
+}
+
+class RecordingShell : public IStartupShell {
+public:
+    void ShowMessageBox(const std::string& text) override { m_aBoxes.push_back(text); }
+    void SetTitle(const std::string& text) override { m_aTitles.push_back(text); }
+    std::vector<std::string> m_aBoxes;
+    std::vector<std::string> m_aTitles;
+};
+
+class StartupIniTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_runOptions = CRunOptions();
+        g_strIniPath.clear();
+        g_strSettingsPath.clear();
+        g_bIniLoaded = 0;
+        g_deviceInfo.Clear();
+        g_deviceInfo.m_strModelName = "BEFORE";
+        WriteDeviceIni(folder.File("Dev1.ini"), "ALPHA 100");
+        WriteFileBytes(folder.File("plain.ini"), "[VERSION]\n[ZKV PASSWORD]\n");
+        ::mkdir(folder.File("sub.ini").c_str(), 0755);
+    }
+    void TearDown() override { g_deviceInfo.Clear(); }
+
+    void Start(int bBatch, const std::string& iniArgument, const std::string& pendingError = "")
+    {
+        g_runOptions.m_bBatch = bBatch;
+        g_runOptions.m_bPack = bBatch;
+        g_runOptions.m_strIniFile = iniArgument;
+        g_runOptions.m_strError = pendingError;
+        LoadStartupIni(&shell);
+    }
+
+    TempFolder folder;
+    ScopedEnvironment config{"XDG_CONFIG_HOME", folder.File("cfg")};
+    RecordingShell shell;
+};
+
+struct IniCase {
+    const char* name;
+    std::string argument;     // relative to the test folder unless empty or absolute
+    std::string pendingError; // a parse error before the INI is handled
+    std::string error;        // batch: m_strError afterwards
+    std::string iniPath;      // relative to the test folder unless empty
+    int loaded;
+};
+
+class BatchStartupIni : public StartupIniTest, public ::testing::WithParamInterface<IniCase> {};
+
+TEST_P(BatchStartupIni, LeavesItsMessageInTheErrorText)
+{
+    const IniCase& c = GetParam();
+    {
+        ScopedCurrentFolder here(folder.Path());
+        ASSERT_TRUE(here.Changed());
+        Start(1, c.argument, c.pendingError);
+    }
+    EXPECT_EQ(g_runOptions.m_strError, c.error);
+    const std::string realFolder = test_support::RealFolder(folder.Path());
+    EXPECT_EQ(g_strIniPath, c.iniPath.empty() ? "" : realFolder + "/" + c.iniPath);
+    EXPECT_EQ(g_bIniLoaded, c.loaded);
+    EXPECT_EQ(g_deviceInfo.m_strModelName, c.loaded ? "ALPHA 100" : "BEFORE");
+    EXPECT_EQ(g_strSettingsPath, folder.File("cfg") + "/ravelist/ravelist.ini");
+    EXPECT_TRUE(shell.m_aBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchStartupIni,
+    ::testing::Values(
+        // The letter case of the path is kept on this host.
+        IniCase{"Loads", "Dev1.ini", "", "", "Dev1.ini", 1},
+        IniCase{"LoadsWithBlanksAround", "  Dev1.ini\t", "", "", "Dev1.ini", 1},
+        IniCase{"LoadsByWildcard", "D*.ini", "", "", "Dev1.ini", 1},
+        IniCase{"PendingParseErrorStays", "Dev1.ini", "Specify one of -p and -u options",
+                "Specify one of -p and -u options", "Dev1.ini", 1},
+        IniCase{"NoArgument", "", "", "INI file is not found", "", 0},
+        IniCase{"NoArgumentKeepsParseError", "", "Argument is missing", "Argument is missing", "", 0},
+        IniCase{"IllegalCharacter", "de;v.ini", "", "Illegal character", "", 0},
+        IniCase{"NameBeginningWithMinus", "./-dev.ini", "", "Illegal character", "", 0},
+        IniCase{"Missing", "none.ini", "Argument is missing", "INI file is not found", "", 0},
+        IniCase{"OtherLetterCaseIsMissing", "DEV1.INI", "", "INI file is not found", "", 0},
+        IniCase{"Folder", "sub.ini", "", "INI file is not found", "", 0},
+        // A file that does not load keeps its path, so it is remembered.
+        IniCase{"NotLoadable", "plain.ini", "", "INI file does not include ZKV information", "plain.ini", 0}),
+    [](const ::testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupIniTest, GuiShowsTheLoadedNameInTheTitle)
+{
+    Start(0, folder.File("Dev1.ini"));
+    EXPECT_EQ(g_bIniLoaded, 1);
+    EXPECT_EQ(g_strIniPath, folder.File("Dev1.ini"));
+    EXPECT_TRUE(shell.m_aBoxes.empty());
+    EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA) - DEV1"});
+}
+
+TEST_F(StartupIniTest, GuiShowsArgumentMessagesInABox)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {folder.File("none.ini"), "INI file is not found"},
+        {folder.File("a,b.ini"), "Illegal character"},
+        {folder.File("plain.ini"), "INI file does not include ZKV information"},
+    };
+    for (const auto& [argument, message] : cases) {
+        shell = RecordingShell();
+        Start(0, argument, "Unrecognized option -x");
+        EXPECT_EQ(shell.m_aBoxes, std::vector<std::string>{message}) << argument;
+        EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"}) << argument;
+        EXPECT_EQ(g_bIniLoaded, 0);
+        // The parse error of a GUI start is never shown, and stays as it was.
+        EXPECT_EQ(g_runOptions.m_strError, "Unrecognized option -x");
+    }
+}
+
+TEST_F(StartupIniTest, GuiUsesTheRememberedPath)
+{
+    const std::string settings = folder.File("cfg") + "/ravelist/ravelist.ini";
+    ::mkdir(folder.File("cfg").c_str(), 0755);
+    ::mkdir(folder.File("cfg/ravelist").c_str(), 0755);
+    WriteFileBytes(settings, "  " + folder.File("Dev1.ini") + "\r\nsecond line\r\n");
+    Start(0, "");
+    EXPECT_EQ(g_bIniLoaded, 1);
+    EXPECT_EQ(g_strIniPath, folder.File("Dev1.ini"));
+    EXPECT_TRUE(shell.m_aBoxes.empty());
+    EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA) - DEV1"});
+}
+
+TEST_F(StartupIniTest, GuiIgnoresABadRememberedPathSilently)
+{
+    const std::string settings = folder.File("cfg") + "/ravelist/ravelist.ini";
+    ::mkdir(folder.File("cfg").c_str(), 0755);
+    ::mkdir(folder.File("cfg/ravelist").c_str(), 0755);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {folder.File("plain.ini") + "\n", folder.File("plain.ini")},
+        {folder.File("none.ini") + "\n", ""},
+        {folder.File("x;y.ini") + "\n", ""},
+        {"", ""},
+    };
+    for (const auto& [content, iniPath] : cases) {
+        shell = RecordingShell();
+        WriteFileBytes(settings, content);
+        Start(0, "");
+        EXPECT_TRUE(shell.m_aBoxes.empty()) << content;
+        EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"}) << content;
+        EXPECT_EQ(g_strIniPath, iniPath) << content;
+        EXPECT_EQ(g_bIniLoaded, 0);
+        EXPECT_EQ(g_deviceInfo.m_strModelName, "BEFORE");
+    }
+}
+
+TEST_F(StartupIniTest, GuiWithoutSettingsFileLoadsNothing)
+{
+    Start(0, "");
+    EXPECT_EQ(g_bIniLoaded, 0);
+    EXPECT_TRUE(shell.m_aBoxes.empty());
+    EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"});
+    EXPECT_EQ(g_runOptions.m_strError, "");
+}
+
+int g_nGuiCalls = 0;
+int FakeGui(int argc, const char* const* argv)
+{
+    ++g_nGuiCalls;
+    return argc == 2 && std::string(argv[1]) == "dev.ini" ? 7 : 8;
+}
+
+TEST_F(StartupIniTest, GuiModeHandsOverBeforeAnythingIsLoaded)
+{
+    const char* argv[] = {"ravelist", "dev.ini", nullptr};
+    g_nGuiCalls = 0;
+    g_strIniPath = "untouched";
+    EXPECT_EQ(RunStartup(2, argv, FakeGui), 7);
+    EXPECT_EQ(g_nGuiCalls, 1);
+    EXPECT_EQ(g_runOptions.m_strIniFile, "dev.ini");
+    EXPECT_EQ(g_strIniPath, "untouched");
+}
+
+TEST_F(StartupIniTest, GuiModeWithoutGuiFailsAndWritesNoSettings)
+{
+    const std::string ini = folder.File("Dev1.ini");
+    const char* argv[] = {"ravelist", ini.c_str(), nullptr};
+    EXPECT_EQ(RunStartup(2, argv), 1);
+    EXPECT_EQ(g_bIniLoaded, 1);
+    EXPECT_EQ(g_deviceInfo.m_strModelName, "ALPHA 100");
+    struct stat st {};
+    EXPECT_NE(::stat(folder.File("cfg").c_str(), &st), 0);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// Start-up as the ravelist program shows it: command-line errors and INI
+// file errors print exactly one text on the standard error stream and end
+// with exit code 1 before anything is packed; the settings file remembers the
+// INI path of every batch run.
+
+#include "e2e_support.h"
+#include "platform/scoped_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+// Placeholders in the argument lists, replaced by paths of the test's order.
+constexpr const char* kIni = "<ini>";        // the golden device INI file
+constexpr const char* kPlain = "<plain>";    // a file that is no device INI file
+constexpr const char* kFolder = "<folder>";  // the order's folder
+constexpr const char* kMissing = "<missing>"; // no such file in the order's folder
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;      // the whole standard error stream
+    const char* settings; // the remembered INI: kIni, kPlain, or "" for none
+};
+
+class BatchStartErrors : public OrderTest, public ::testing::WithParamInterface<StartCase> {
+protected:
+    std::string Resolve(const std::string& arg) const
+    {
+        if (arg == kIni)
+            return Ini();
+        if (arg == kPlain)
+            return In("plain.ini");
+        if (arg == kFolder)
+            return Dir();
+        if (arg == kMissing)
+            return In("missing.ini");
+        return arg;
+    }
+};
+
+TEST_P(BatchStartErrors, PrintOneTextAndPackNothing)
+{
+    const StartCase& c = GetParam();
+    MakeGoldenOrder();
+    WriteFileBytes(In("plain.ini"), "[VERSION]\n[ZKV PASSWORD]\n");
+    const std::vector<std::string> before = FolderEntries(Dir());
+
+    std::vector<std::string> args;
+    for (const std::string& a : c.args)
+        args.push_back(Resolve(a));
+    const ProgramRun run = Ravelist(args);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(FolderEntries(Dir()), before) << "a file was written into the order";
+    EXPECT_EQ(Settings(), Resolve(c.settings) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchStartErrors,
+    ::testing::Values(
+        StartCase{"NoIniFile", {"-p"}, "INI file is not found\n", ""},
+        StartCase{"NoIniFileUnpack", {"-u", "-d", kFolder}, "INI file is not found\n", ""},
+        StartCase{"MissingIniFile", {"-p", kMissing}, "INI file is not found\n", ""},
+        StartCase{"FolderAsIniFile", {"-u", kFolder}, "INI file is not found\n", ""},
+        StartCase{"IllegalCharacter", {"-p", "dev;1.ini"}, "Illegal character\n", ""},
+        StartCase{"NameBeginningWithMinus", {"-p", "./-dev.ini"}, "Illegal character\n", ""},
+        // A file that does not load is still remembered.
+        StartCase{"NotADeviceIni", {"-p", kPlain}, "INI file does not include ZKV information\n", kPlain},
+        StartCase{"FolderWithoutParameter", {"-p", "-d"}, "Argument is missing\n", ""},
+        // Parsing stops at -d, whose parameter would be -n: the INI is never seen.
+        StartCase{"FolderParameterIsAnOption", {"-p", "-d", "-n", "X", kIni}, "Argument is missing\n", ""},
+        StartCase{"EmptyBaseName", {"-u", "-n", "", kIni}, "Argument is missing\n", ""},
+        StartCase{"PasswordWithoutVersion", {"-p", "-s2", "secret", kIni}, "Can't omit -s1 option\n", kIni},
+        StartCase{"VersionWithoutParameter", {"-p", kIni, "-s1"}, "Can't omit parameter of -s1 option\n", kIni},
+        StartCase{"PasswordWithoutParameter",
+                  {"-p", kIni, "-s1", "M03", "-s2"},
+                  "Can't omit parameter of -s2 option\n",
+                  kIni},
+        StartCase{"LongPackOption", {"-px", kIni}, "Unrecognized option -px\n", ""},
+        // A malformed -d still takes its parameter; parsing goes on.
+        StartCase{"LongFolderOption", {"-dx", kFolder, "-p", kIni}, "Unrecognized option -dx\n", kIni},
+        StartCase{"UnknownSecurityOption", {"-u", "-s3", "x", kIni}, "Unrecognized option -s3\n", ""},
+        StartCase{"UnknownOptionAfterMode", {"-p", "-q", kIni}, "Unrecognized option -q\n", ""},
+        // Only the last error text is printed; the INI still loads.
+        StartCase{"BothModes", {"-p", "-u", kIni}, "Specify one of -p and -u options\n", kIni},
+        StartCase{"IniErrorReplacesParseError", {"-s2", "pw", kMissing, "-p"}, "INI file is not found\n", ""}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrderTest, IniWithBareNamesNeedsTheFolderOption)
+{
+    // The golden INI names its files without a folder: the name check of the
+    // batch run rejects the first one.
+    MakeGoldenOrder();
+    const ProgramRun pack = Ravelist({"-p", Ini()});
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_EQ(pack.out, "");
+    EXPECT_EQ(pack.err, "File name error : rom.s\n");
+    EXPECT_FALSE(Exists(In("ORD7X1.pa0")));
+    EXPECT_EQ(Settings(), Ini() + "\r\n");
+
+    const ProgramRun unpack = Ravelist({"-u", Ini()});
+    EXPECT_EQ(unpack.exitCode, 1);
+    EXPECT_EQ(unpack.err, "File name error : rom.s\n");
+}
+
+TEST_F(OrderTest, RelativeIniPathIsRememberedInFull)
+{
+    MakeGoldenOrder();
+    // A run from the order's folder with a relative name and a wildcard.
+    const std::string saved = test_support::RealFolder(".");
+    ASSERT_EQ(::chdir(Dir().c_str()), 0);
+    const ProgramRun run = Ravelist({"-p", "-d", ".", "dev*.ini"});
+    ASSERT_EQ(::chdir(saved.c_str()), 0);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Settings(), test_support::RealFolder(Dir()) + "/device.ini\r\n");
+    EXPECT_TRUE(Exists(In("ORD7X1.pa0")));
+}
+
+TEST_F(OrderTest, EachBatchRunReplacesTheRememberedPath)
+{
+    MakeGoldenOrder();
+    ASSERT_EQ(Ravelist({"-p", "-d", Dir(), Ini()}).exitCode, 0);
+    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ASSERT_EQ(Ravelist({"-p"}).exitCode, 1);
+    EXPECT_EQ(Settings(), "\r\n");
+}
+
+struct GuiCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class GuiStart : public OrderTest, public ::testing::WithParamInterface<GuiCase> {};
+
+TEST_P(GuiStart, FailsWithOneLineWithoutAGui)
+{
+    MakeGoldenOrder();
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(a == kIni ? Ini() : a);
+    const ProgramRun run = Ravelist(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    // One line, and no parse error text: GUI mode never shows those.
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.find("Unrecognized"), std::string::npos) << run.err;
+    EXPECT_EQ(Settings(), "(no settings file)");
+    EXPECT_FALSE(Exists(In("ORD7X1.pa0")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GuiStart,
+                         ::testing::Values(GuiCase{"NoArguments", {}}, GuiCase{"IniOnly", {kIni}},
+                                           GuiCase{"OptionsWithoutMode", {"-d", "/x", "-s1", "M03", kIni}},
+                                           // Parsing stops at -x, before -p is seen.
+                                           GuiCase{"UnknownOptionFirst", {"-x", "-p", kIni}}),
+                         [](const ::testing::TestParamInfo<GuiCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,258 @@
+#pragma once
+// End-to-end helpers: run the built ravelist and devini programs with their
+// output captured, on an order made in a temporary folder. Every run gets
+// its own settings folder (XDG_CONFIG_HOME) and no display.
+
+#include "model/device_description.h"
+#include "model/device_info.h"
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+using test_support::ReadFileBytes;
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+inline const std::string kGolden = std::string(RAVELIST_TEST_DATA) + "/fixtures/golden/";
+
+// The data files of the golden order and the files its unpack writes.
+inline const std::vector<std::string> kGoldenInputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+inline const std::vector<std::string> kGoldenOutputs{"rom.s",       "rom.hex",   "option.fdc",
+                                                     "segment.sdc", "notes.usa", "empty.bin"};
+
+inline std::string Golden(const std::string& name) { return ReadFileBytes(kGolden + name); }
+inline std::string GoldenUnpacked(const std::string& name) { return ReadFileBytes(kGolden + "unpacked/" + name); }
+
+struct ProgramRun {
+    int exitCode = -1; // -1: did not end normally
+    std::string out;
+    std::string err;
+};
+
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs a program with the arguments, in the current folder, with the
+// environment changed as given; standard input is empty, both output
+// streams are captured.
+inline ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                             const EnvironmentChanges& changes)
+{
+    TempFolder capture;
+    const std::string outPath = capture.File("stdout");
+    const std::string errPath = capture.File("stderr");
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool bChanged = std::any_of(changes.begin(), changes.end(),
+                                          [&](const auto& change) { return change.first == name; });
+        if (!bChanged)
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            env.push_back(name + "=" + *value);
+
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ProgramRun run;
+    const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int inFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (outFd < 0 || errFd < 0 || inFd < 0) {
+        run.err = "cannot open the capture files";
+        return run;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(inFd, 0);
+        ::dup2(outFd, 1);
+        ::dup2(errFd, 2);
+        ::execve(exe.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(outFd);
+    ::close(errFd);
+    ::close(inFd);
+    int status = 0;
+    if (pid > 0) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+    }
+    run.out = ReadFileBytes(outPath);
+    run.err = ReadFileBytes(errPath);
+    return run;
+}
+
+// Names in a folder, sorted; empty when it does not exist.
+inline std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* d = ::readdir(dir)) {
+            const std::string name = d->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Entries of a folder that a pack or unpack run would have left behind.
+inline std::vector<std::string> TemporaryLeftovers(const std::string& folder)
+{
+    std::vector<std::string> left;
+    for (const std::string& name : FolderEntries(folder))
+        if (name.rfind("Pack.tmp", 0) == 0 || name.rfind("UnPack.tmp", 0) == 0)
+            left.push_back(name);
+    return left;
+}
+
+inline bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+inline void MakeFolder(const std::string& path) { ::mkdir(path.c_str(), 0755); }
+
+// The lines of a text that ends each line with CR LF, without their ends.
+inline std::vector<std::string> CrLfLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+inline std::string JoinCrLf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// The text with one whole line (without its line end) replaced; the test
+// fails when the line does not occur exactly once.
+inline std::string ReplaceLine(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::vector<std::string> lines = CrLfLines(text);
+    const auto count = std::count(lines.begin(), lines.end(), from);
+    EXPECT_EQ(count, 1) << "line " << from;
+    std::replace(lines.begin(), lines.end(), from, to);
+    return JoinCrLf(lines);
+}
+
+// The device model of the golden order, read from its description into an
+// empty model.
+inline void LoadGoldenModel(CDeviceInfo& model)
+{
+    int bNonSequential = 0;
+    CDescriptionError error;
+    const int ok = ParseDeviceDescription(Golden("device.desc"), model, bNonSequential, error);
+    EXPECT_EQ(ok, 1) << "line " << error.m_nLine << ": " << error.m_strMessage;
+}
+
+// An order in a temporary folder: its files in order/, its settings folder
+// in cfg/.
+class OrderTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeFolder(Dir()); }
+
+    std::string Dir() const { return m_root.File("order"); }
+    std::string In(const std::string& name) const { return Dir() + "/" + name; }
+    std::string Sub(const std::string& folder) const
+    {
+        const std::string path = m_root.File(folder);
+        MakeFolder(path);
+        return path;
+    }
+    std::string Ini() const { return In("device.ini"); }
+    std::string SettingsPath() const { return m_root.File("cfg") + "/ravelist/ravelist.ini"; }
+    std::string Settings() const
+    {
+        return Exists(SettingsPath()) ? ReadFileBytes(SettingsPath()) : std::string("(no settings file)");
+    }
+
+    // Copies files of the golden order into a folder under new names.
+    void CopyGolden(const std::string& folder, const std::vector<std::string>& names,
+                    const std::string& newBase = "") const
+    {
+        for (const std::string& name : names) {
+            const std::string target =
+                newBase.empty() ? name : newBase + name.substr(name.rfind('.'));
+            WriteFileBytes(folder + "/" + target, Golden(name));
+        }
+    }
+
+    // Writes a description and builds the device INI file from it with devini.
+    void BuildIni(const std::string& description, const std::string& iniPath)
+    {
+        const std::string descPath = iniPath + ".desc";
+        WriteFileBytes(descPath, description);
+        const ProgramRun run = RunProgram(DEVINI_EXE, {"build", descPath, iniPath}, {});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    void BuildIni(const CDeviceInfo& model, const std::string& iniPath)
+    {
+        BuildIni(DescribeDeviceInfo(model, 0), iniPath);
+    }
+
+    // The golden order in order/: its data files and its INI file.
+    void MakeGoldenOrder()
+    {
+        CopyGolden(Dir(), kGoldenInputs);
+        BuildIni(Golden("device.desc"), Ini());
+    }
+
+    ProgramRun Ravelist(const std::vector<std::string>& args) const
+    {
+        return RunProgram(RAVELIST_EXE, args,
+                          {{"XDG_CONFIG_HOME", m_root.File("cfg")},
+                           {"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt}});
+    }
+
+    TempFolder m_root;
+};
+
+} // namespace e2e
