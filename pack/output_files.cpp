@@ -46,7 +46,7 @@ int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& pre
 
 int CommitTemporaryFile(CRawOutputFile& file, const std::string& tempPath, const std::string& finalPath)
 {
-    if (!file.Close() || !platform::RenameFile(tempPath, finalPath)) {
+    if (!file.CloseSynced() || !platform::RenameFile(tempPath, finalPath)) {
         platform::RemoveFile(tempPath);
         return 0;
     }

@@ -85,10 +85,20 @@ int CRawOutputFile::Write(const char* data, std::size_t size)
 
 int CRawOutputFile::Close()
 {
+    return CloseFile(false);
+}
+
+int CRawOutputFile::CloseSynced()
+{
+    return CloseFile(true);
+}
+
+int CRawOutputFile::CloseFile(bool bSync)
+{
     if (m_fd < 0)
         return 1;
     Flush();
-    if (!m_bFailed && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (bSync && !m_bFailed && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         m_bFailed = true;
     if (::close(m_fd) != 0 && errno != EINTR)
         m_bFailed = true;

@@ -23,10 +23,13 @@ public:
     int Write(const char* data, std::size_t size);
     int Write(const std::string& text) { return Write(text.data(), text.size()); }
 
-    // Flushes, syncs the data to disk and closes. Returns 1 when every write
-    // since Create and the close itself succeeded, else 0. Closing a file
-    // that is not open does nothing and returns 1.
+    // Flushes and closes. Returns 1 when every write since Create and the
+    // close itself succeeded, else 0. Closing a file that is not open does
+    // nothing and returns 1.
     int Close();
+    // The same, but the data is synced to disk first: for a finished file
+    // that is about to be renamed over an earlier one.
+    int CloseSynced();
     bool IsOpen() const { return m_fd >= 0; }
     bool HasFailed() const { return m_bFailed; }
 
@@ -38,6 +41,7 @@ public:
 private:
     int OpenWith(const std::string& path, int flags);
     int Flush();
+    int CloseFile(bool bSync);
 
     int m_fd = -1;
     bool m_bFailed = false;

@@ -33,7 +33,7 @@ int WriteFileInPlace(const std::string& path, const std::string& bytes,
     if (!file.IsOpen())
         return 0;
     const int bWritten = file.Write(bytes);
-    if (!file.Close() || !bWritten) {
+    if (!file.CloseSynced() || !bWritten) {
         platform::RemoveFile(temp);
         return 0;
     }

@@ -1,0 +1,30 @@
+// Any bytes as a ROM section: both ROM checkers end in acceptance or one
+// reported data error. The first byte picks the format and the flags.
+
+#include "fuzz_support.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::uint8_t mode = data[0];
+    const std::string path = fuzz_support::WriteInput(data + 1, size - 1);
+
+    CInputSection section;
+    section.m_nKind = (mode & 1) ? KIND_MOTOROLA_S : KIND_INTEL_HEX;
+    section.m_dwRomStart = (mode & 2) ? 0x00FFFFC0u : 0;
+    section.m_dwRomSize = (mode & 4) ? 0x80u : 0x10000u;
+    g_pCurSection = &section;
+    g_bNonSequentialData = (mode & 8) ? 1 : 0;
+
+    fuzz_support::OpenEngine(path);
+    CDataChecker checker;
+    const int result = section.m_nKind == KIND_MOTOROLA_S
+                           ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
+                           : checker.CheckIntelHexData(section.m_dwRomSize);
+    fuzz_support::CheckOutcome(result);
+    g_pCurSection = nullptr;
+    return 0;
+}
