@@ -91,8 +91,8 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         return 0;
     if (address != 0 && !g_bNonSequentialData)
         return Fail(kNotSequential); // the image begins at address 0
-    std::string lastRecord;
-    AcceptRomRecord(lastRecord);
+    RomDataEnd highest;
+    AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
 
     kind = ReadRomRecord();
     while (kind == REC_HEX_DATA) {
@@ -103,7 +103,7 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         // The count of the record being checked, not of the previous one.
         if (!g_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
             return Fail(kNotSequential);
-        AcceptRomRecord(lastRecord);
+        AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
     }
     if (kind == REC_ERROR)
@@ -112,8 +112,10 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         return Fail(kNotIntelRecord);
 
     const long dataEnd = static_cast<long>(address) + m_nRecordBytes;
-    if (dataEnd > size) {
-        g_engine.m_szLine = lastRecord;
+    // No data may end beyond the ROM, whichever record holds it; in an
+    // ordinary file that is the last one, and it is the line shown.
+    if (highest.end > size) {
+        g_engine.m_szLine = highest.record;
         return Fail(kCapacityOver);
     }
     if (dataEnd < size) {
@@ -124,7 +126,6 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
     ParseIntelRecord(REC_HEX_END);
     if (g_bRecordError)
         return 0;
-    std::string endRecord;
-    AcceptRomRecord(endRecord);
+    AcceptRomRecord();
     return 1;
 }

@@ -61,14 +61,22 @@ void WriteRomLine(const std::string& text)
     WriteText(g_engine.m_fileTarget, s_output);
 }
 
-void AcceptRomRecord(std::string& lastRecord)
+void AcceptRomRecord()
 {
     std::string& line = g_engine.m_szLine;
     const std::size_t end = line.find('\n');
     if (end != std::string::npos)
         line.erase(end);
-    lastRecord.assign(line);
     WriteRomLine(line);
+}
+
+void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest)
+{
+    AcceptRomRecord();
+    if (dataEnd >= highest.end) {
+        highest.end = dataEnd;
+        highest.record.assign(g_engine.m_szLine);
+    }
 }
 
 void ResetRomReader()

@@ -3,6 +3,7 @@
 // checkers: record kinds and the reader state kept between the calls of one
 // check. The operations themselves are members of CDataChecker.
 
+#include <cstdint>
 #include <string>
 
 // Record kinds returned by CDataChecker::ReadRomRecord.
@@ -31,6 +32,19 @@ void ResetRomReader();
 // CR LF, in one write.
 void WriteRomLine(const std::string& text);
 
-// Accepts the record in the line buffer: cuts it before its LF, keeps a copy
-// in lastRecord (the line a capacity error shows) and writes it.
-void AcceptRomRecord(std::string& lastRecord);
+// The data record that a capacity error shows: of the records accepted so
+// far, the one whose data ends highest (the latest of equal ones). In an
+// ordinary file each record ends above the one before, so this is the last
+// data record; records out of order or overlapping one another cannot hide
+// data that ends beyond the ROM behind a last record that ends lower.
+struct RomDataEnd {
+    std::int64_t end = -1; // end of that record's data (address + byte count)
+    std::string record;    // its line, without the line end
+};
+
+// Accepts the record in the line buffer: cuts it before its LF and writes it.
+void AcceptRomRecord();
+
+// Accepts a data record whose data ends at dataEnd, as AcceptRomRecord does,
+// and keeps it in highest when it ends at or above the records before it.
+void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest);

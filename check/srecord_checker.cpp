@@ -21,6 +21,10 @@ constexpr int kCapacityOver = 6;
 constexpr int kNotEnoughData = 7;
 constexpr int kIllegalStartAddress = 11;
 
+// Bytes that every S2 and S8 record holds besides its data: three address
+// bytes and the checksum.
+constexpr int kMinRecordCount = 4;
+
 // Fill records: 32 bytes of 0xFF each, on addresses that fit six digits.
 constexpr std::int64_t kFillBytes = 0x20;
 constexpr std::int64_t kAddressLimit = 0x1000000;
@@ -89,7 +93,12 @@ DWORD CDataChecker::ParseSRecord()
         g_bRecordError = 1;
         return Fail(kCheckSumError);
     }
-    if (g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
+    // The count covers the three address bytes and the checksum, so it is 4
+    // at least: a smaller count says the record holds less than it does, and
+    // a negative byte count would move the end of the data (and the fill
+    // after it) below the record's own address.
+    if (count < kMinRecordCount
+        || g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
         g_bRecordError = 1;
         return Fail(kTooManyData);
     }
@@ -116,8 +125,8 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         return 0;
     if (address != romStart && !g_bNonSequentialData)
         return Fail(kIllegalStartAddress);
-    std::string lastRecord;
-    AcceptRomRecord(lastRecord);
+    RomDataEnd highest;
+    AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
 
     kind = ReadRomRecord();
     while (kind == REC_S_DATA) {
@@ -130,7 +139,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         if (!g_bNonSequentialData
             && static_cast<std::int64_t>(address) != static_cast<std::int64_t>(previous) + m_nRecordBytes)
             return Fail(kNotSequential);
-        AcceptRomRecord(lastRecord);
+        AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
     }
     if (kind == REC_ERROR)
@@ -140,16 +149,19 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
 
     const std::int64_t romEnd = static_cast<std::int64_t>(romStart) + romSize;
     const std::int64_t dataEnd = static_cast<std::int64_t>(address) + m_nRecordBytes;
-    if (dataEnd > romEnd) {
-        g_engine.m_szLine = lastRecord;
+    // No data may end beyond the ROM, whichever record holds it; in an
+    // ordinary file that is the last one, and it is the line shown.
+    if (highest.end > romEnd) {
+        g_engine.m_szLine = highest.record;
         return Fail(kCapacityOver);
     }
     if (dataEnd < romEnd) {
         // The fill continues on the 32-byte grid of the last data record.
-        // Grid places inside a last record longer than 32 bytes are passed
-        // over: a fill record there would overwrite its data with 0xFF.
+        // Grid places below the end of the data are passed over (a last
+        // record longer than 32 bytes, or records out of order): a fill
+        // record there would overwrite data with 0xFF.
         std::int64_t first = static_cast<std::int64_t>(address) + kFillBytes;
-        while (first < dataEnd)
+        while (first < highest.end)
             first += kFillBytes;
         WriteFillRecords(first, romEnd < kAddressLimit ? romEnd : kAddressLimit);
     }
@@ -161,7 +173,6 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     ParseSRecord();
     if (g_bRecordError)
         return 0;
-    std::string endRecord;
-    AcceptRomRecord(endRecord);
+    AcceptRomRecord();
     return 1;
 }

@@ -53,6 +53,11 @@ const FixtureCase kCopyCases[] = {
     {"s_past_24bit", "s_past_24bit.out", S, 0xFFFF80, 0x100, false, ""},
     // romStart + romSize does not fit 32 bits: no capacity error, no fill.
     {"s_range_past_32bit", "s_range_past_32bit.out", S, 0xFFFFFF00u, 0x200, true, ""},
+    // Records out of order (flag set): the fill passes over the data of the
+    // first record, which lies above the last one.
+    {"s_flag_out_of_order_fill", "s_flag_out_of_order_fill.out", S, 0x2000, 0x60, true, ""},
+    // A count of 4: an S2 record without data bytes is still a record.
+    {"s_count_four", "s_count_four.out", S, 0x2000, 0x20, false, ""},
 
     {"h_main", "h_main.out", H, 0, 0x40, false, "after the end record\n"},
     {"h_main_crlf", "h_main_crlf.out", H, 0, 0x40, false, ""},
@@ -82,6 +87,19 @@ const FixtureCase kErrorCases[] = {
     {"s_capacity_one", "s_capacity_one.err", S, 0x2000, 0x10, false, ""},
     {"s_capacity_last", "s_capacity_last.err", S, 0x2000, 0x50, false, ""},
     {"s_capacity_supplied", "s_capacity_supplied.err", S, 0x2000, 0x50, false, ""},
+    // A count below 4 does not even cover the address and the checksum: the
+    // record holds more than its count says.
+    {"s_count_below_four", "s_count_below_four.err", S, 0x2000, 0x60, false, ""},
+    {"s_count_zero_first", "s_count_zero_first.err", S, 0x2000, 0x20, false, ""},
+    // A checksum mismatch is still reported first.
+    {"s_count_below_four_checksum", "s_count_below_four_checksum.err", S, 0x2000, 0x60, false, ""},
+    {"s_end_count_below_four", "s_end_count_below_four.err", S, 0x2000, 0x60, false, ""},
+    // Data beyond the ROM end in a record that is not the last one: out of
+    // order (flag set), or a long record overlapped by a shorter one that
+    // still follows it by the sequence rule. The record shown is the one
+    // that ends beyond the ROM.
+    {"s_flag_out_of_order_capacity", "s_flag_out_of_order_capacity.err", S, 0x2000, 0x40, true, ""},
+    {"s_overlap_capacity", "s_overlap_capacity.err", S, 0x2000, 0x20, false, ""},
 
     {"h_empty", "h_empty.err", H, 0, 0x40, false, ""},
     {"h_end_first", "h_end_first.err", H, 0, 0x40, false, ""},
@@ -102,6 +120,10 @@ const FixtureCase kErrorCases[] = {
     {"h_gap", "h_gap.err", H, 0, 0x40, false, ""},
     {"h_capacity", "h_capacity.err", H, 0, 0x30, false, ""},
     {"h_not_enough", "h_not_enough.err", H, 0, 0x50, false, ""},
+    {"h_overlap_capacity", "h_overlap_capacity.err", H, 0, 0x20, false, ""},
+    {"h_flag_out_of_order_capacity", "h_flag_out_of_order_capacity.err", H, 0, 0x10, true, ""},
+    // Coverage is still judged by the last data record.
+    {"h_flag_out_of_order_short", "h_flag_out_of_order_short.err", H, 0, 0x20, true, ""},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<FixtureCase>& info) { return info.param.input; }
