@@ -85,9 +85,10 @@ std::string ExtensionAfterFirstDot(const std::string& name)
 }
 
 // Walks the components of the current folder: the first one (the drive, or
-// empty before a leading "/") followed by a separator, then each further
-// component in order. Returns the text up to and including the first
-// component equal to `wanted` (letter case counts), or empty.
+// empty before a leading separator) followed by a separator, then each
+// further component in order, an empty one included, so that the leading
+// "\\" of a network folder survives. Returns the text up to and including
+// the first component equal to `wanted` (letter case counts), or empty.
 std::string FolderUpTo(const std::string& current, const std::string& wanted, PathStyle style)
 {
     const char sep = platform::PreferredSeparator(style);
@@ -101,8 +102,6 @@ std::string FolderUpTo(const std::string& current, const std::string& wanted, Pa
         while (end < current.size() && !platform::IsSeparator(current[end], style))
             ++end;
         pos = end;
-        if (end == begin)
-            continue;
         const std::string component = current.substr(begin, end - begin);
         candidate += component;
         if (component == wanted)

@@ -354,8 +354,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "C:\\dev0\\dev", "C:\\dev0\\dev\\.\\"},
         DefaultFolderCase{"FileSystemIgnoresCase", W, "C:\\x\\dev\\src", {"c:\\X\\DEV"}, "C:\\x\\dev",
                           "C:\\x\\dev\\.\\"},
-        DefaultFolderCase{"DoubledSeparator", W, "C:\\x\\\\dev\\src", {"C:\\x\\dev"}, "C:\\x\\dev",
-                          "C:\\x\\dev\\.\\"},
+        // Every component counts, an empty one too: the candidate keeps the
+        // doubled separator as the current folder writes it.
+        DefaultFolderCase{"DoubledSeparator", W, "C:\\x\\\\dev\\src", {"C:\\x\\\\dev"}, "C:\\x\\\\dev",
+                          "C:\\x\\\\dev\\.\\"},
+        // A network folder keeps both of its leading separators.
+        DefaultFolderCase{"NetworkFolderDev", W, "\\\\srv\\share\\dev\\src", {"\\\\srv\\share\\dev"},
+                          "\\\\srv\\share\\dev", "\\\\srv\\share\\dev\\.\\"},
+        DefaultFolderCase{"NetworkFolderKestra", W, "\\\\srv\\KESTRA\\bin",
+                          {"\\\\srv\\KESTRA\\eclipse\\workspace"}, "\\\\srv\\KESTRA\\eclipse\\workspace",
+                          "\\\\srv\\KESTRA\\eclipse\\workspace\\.\\"},
         DefaultFolderCase{"KestraWorkspace", W, "C:\\tools\\KESTRA\\bin", {"C:\\tools\\KESTRA\\eclipse\\workspace"},
                           "C:\\tools\\KESTRA\\eclipse\\workspace", "C:\\tools\\KESTRA\\eclipse\\workspace\\.\\"},
         DefaultFolderCase{"KestraIsTheCurrentFolder", W, "C:\\tools\\KESTRA",

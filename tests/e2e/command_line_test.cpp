@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"UnknownOptionAfterMode", {"-p", "-q", kIni}, "Unrecognized option -q\n", ""},
         // Only the last error text is printed; the INI still loads.
         StartCase{"BothModes", {"-p", "-u", kIni}, "Specify one of -p and -u options\n", kIni},
-        StartCase{"IniErrorReplacesParseError", {"-s2", "pw", kMissing, "-p"}, "INI file is not found\n", ""}),
+        StartCase{"IniErrorReplacesParseError", {"-s2", "pw", kMissing, "-p"}, "INI file is not found\n", ""},
+        // The load comes after the parse: its text replaces the clash of -p and -u,
+        // and the path that did not load is still remembered.
+        StartCase{"LoadErrorReplacesParseError", {"-p", "-u", kPlain},
+                  "INI file does not include ZKV information\n", kPlain}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrderTest, IniWithBareNamesNeedsTheFolderOption)
