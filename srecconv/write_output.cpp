@@ -38,7 +38,9 @@ void write_data_records(output_file& out, int type) {
 
 // The termination record for data records converted to out_type: the saved
 // line of the matching type, else the termination record read, given the
-// matching type (its address cut to the new width).
+// matching type (its address cut to the new width). A wider type needs more
+// address characters, so data bytes that the termination record carries are
+// cut like those of data records: every line written must stay readable.
 void write_converted_termination(output_file& out) {
   const int matching = 10 - g_conv.out_type;
   if (const auto& saved = g_conv.saved_lines[static_cast<std::size_t>(matching)]) {
@@ -50,6 +52,7 @@ void write_converted_termination(output_file& out) {
   srec_record rec;
   if (!term_line || srec_parse(rec, *term_line) != g_conv.term_type) return;
   rec.type = static_cast<std::uint8_t>(matching);
+  rec.len = static_cast<std::uint8_t>(std::min<int>(rec.len, srec_max_data_len(matching)));
   std::string line;
   srec_format(rec, line);
   write_line(out, line);

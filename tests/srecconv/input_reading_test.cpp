@@ -10,6 +10,12 @@ namespace {
 
 constexpr const char* k_checksum_message = "S-format checksum error";
 
+// An S9 record at 0x1234 that carries 122 data bytes 00 to 79: 254 characters.
+constexpr std::string_view k_s9_122 =
+    "S97D1234000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F202122232425262728"
+    "292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F404142434445464748494A4B4C4D4E4F50515253545556"
+    "5758595A5B5C5D5E5F606162636465666768696A6B6C6D6E6F70717273747576777879" "67";
+
 // One S1 record of 122 bytes 00 to 79: its line is 254 characters long.
 constexpr std::string_view k_s1_122 =
     "S17D0000000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F202122232425262728"
@@ -157,6 +163,35 @@ const std::vector<tool_case> k_reading_cases = {
                 "2425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F404142434445464748494A4B4C4D"
                 "4E4F505152535455565758595A5B5C5D5E5F606162636465666768696A6B6C6D6E6F70717273747576779E",
                 "S3070000007878798F"})}}},
+
+    // A termination record rebuilt for a wider type keeps as many of its
+    // data bytes as a readable line holds: S7 120 (00 to 77), S8 121 (00 to 78).
+    {"RebuiltTerminationCappedForS3",
+     {{"in.mot", text_of({"S1060000010203F3", k_s9_122})}},
+     {"-s", "3", "-o", "out", "in.mot"},
+     k_completion_line, "", 0,
+     {{"out",
+       text_of({"S30800000000010203F1",
+                "S77D00001234000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F2021"
+                "22232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F404142434445464748494A"
+                "4B4C4D4E4F505152535455565758595A5B5C5D5E5F606162636465666768696A6B6C6D6E6F70717273"
+                "74757677" "58"})}}},
+    {"RebuiltTerminationCappedForS2",
+     {{"in.mot", text_of({"S1060000010203F3", k_s9_122})}},
+     {"-s", "2", "-o", "out", "in.mot"},
+     k_completion_line, "", 0,
+     {{"out",
+       text_of({"S207000000010203F2",
+                "S87D001234000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F202122"
+                "232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F404142434445464748494A4B"
+                "4C4D4E4F505152535455565758595A5B5C5D5E5F606162636465666768696A6B6C6D6E6F7071727374"
+                "75767778" "E0"})}}},
+    // Converted to the narrower S1, the same record is written as read.
+    {"TerminationKeptForS1",
+     {{"in.mot", text_of({"S1060000010203F3", k_s9_122})}},
+     {"-s", "1", "-o", "out", "in.mot"},
+     k_completion_line, "", 0,
+     {{"out", text_of({"S1060000010203F3", k_s9_122})}}},
 };
 
 class InputReading : public testing::TestWithParam<tool_case> {};
