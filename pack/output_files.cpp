@@ -17,6 +17,31 @@ FolderPrefix SplitFolderPrefix(const std::string& path)
     return {parts.drive, parts.dir};
 }
 
+std::vector<std::string> FolderPathLevels(const std::string& drive, const std::string& folder,
+                                          platform::PathStyle style)
+{
+    const char sep = platform::PreferredSeparator(style);
+    std::vector<std::string> levels;
+    std::string path = drive;
+    if (!folder.empty() && platform::IsSeparator(folder[0], style))
+        path += sep;
+    std::size_t i = 0;
+    while (i < folder.size()) {
+        while (i < folder.size() && platform::IsSeparator(folder[i], style))
+            ++i;
+        const std::size_t start = i;
+        while (i < folder.size() && !platform::IsSeparator(folder[i], style))
+            ++i;
+        if (i == start)
+            break;
+        if (!levels.empty())
+            path += sep;
+        path += folder.substr(start, i - start);
+        levels.push_back(path);
+    }
+    return levels;
+}
+
 int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
                         std::string& tempPath)
 {

@@ -3,9 +3,11 @@
 // this run in the destination folder, created exclusively, renamed over the
 // final name only when it is complete; and the folders along the way.
 
+#include "platform/file_system.h"
 #include "platform/raw_output_file.h"
 
 #include <string>
+#include <vector>
 
 // Drive and folder part of a path (the folder keeps its final separator).
 struct FolderPrefix {
@@ -13,6 +15,13 @@ struct FolderPrefix {
     std::string folder;
 };
 FolderPrefix SplitFolderPrefix(const std::string& path);
+
+// The folders that lead to a folder part, outermost first, in the style's
+// own separator: a relative folder part gives folders relative to the
+// current folder, an absolute one folders from the root, never the root
+// itself.
+std::vector<std::string> FolderPathLevels(const std::string& drive, const std::string& folder,
+                                          platform::PathStyle style);
 
 // Creates a fresh temporary file named baseName + a unique ending in the
 // prefix's folder. Returns 1 with tempPath set, or 0.

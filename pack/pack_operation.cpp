@@ -44,29 +44,10 @@ int CDataChecker::IsReadOnlyFile()
 
 int CDataChecker::CreateFolderPath(const std::string& drive, const std::string& folder)
 {
-    const platform::PathStyle style = platform::HostPathStyle();
-    const char sep = platform::PreferredSeparator(style);
-    // A relative folder part is created relative to the current folder, an
-    // absolute one from the root, level by level.
-    std::string path = drive;
-    if (!folder.empty() && platform::IsSeparator(folder[0], style))
-        path += sep;
-    std::size_t i = 0;
-    bool first = true;
-    while (i < folder.size()) {
-        while (i < folder.size() && platform::IsSeparator(folder[i], style))
-            ++i;
-        const std::size_t start = i;
-        while (i < folder.size() && !platform::IsSeparator(folder[i], style))
-            ++i;
-        if (i == start)
-            break;
-        if (!first)
-            path += sep;
-        path += folder.substr(start, i - start);
-        first = false;
+    // Level by level; a folder that cannot be made (it exists, say) is
+    // passed over.
+    for (const std::string& path : FolderPathLevels(drive, folder, platform::HostPathStyle()))
         platform::CreateFolder(path);
-    }
     return 1;
 }
 

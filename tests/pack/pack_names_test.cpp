@@ -1,4 +1,5 @@
 #include "pack/check_engine.h"
+#include "pack/output_files.h"
 #include "platform/file_system.h"
 #include "support/checker_harness.h"
 
@@ -38,6 +39,32 @@ TEST(PackNames, ExtractModelName)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDataChecker::ExtractModelName(c.text), c.model) << c.text;
+}
+
+TEST(PackNames, FolderLevelsInBothStyles)
+{
+    using platform::PathStyle;
+    using Levels = std::vector<std::string>;
+    const struct {
+        PathStyle style;
+        const char* drive;
+        const char* folder;
+        Levels levels;
+    } cases[] = {
+        {PathStyle::Windows, "C:", "\\out\\one\\", Levels{"C:\\out", "C:\\out\\one"}},
+        // Relative to the current folder of the drive, never at its root.
+        {PathStyle::Windows, "C:", "out\\one\\", Levels{"C:out", "C:out\\one"}},
+        {PathStyle::Windows, "", "out/one\\", Levels{"out", "out\\one"}},
+        {PathStyle::Windows, "C:", "\\", Levels{}},
+        {PathStyle::Posix, "", "/out/one/", Levels{"/out", "/out/one"}},
+        {PathStyle::Posix, "", "out\\one//two/", Levels{"out", "out/one", "out/one/two"}},
+        // A Windows folder from a device INI file is absolute on POSIX too.
+        {PathStyle::Posix, "", "\\orders\\", Levels{"/orders"}},
+        {PathStyle::Posix, "", "./new/", Levels{".", "./new"}},
+        {PathStyle::Posix, "", "/", Levels{}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderPathLevels(c.drive, c.folder, c.style), c.levels) << c.drive << c.folder;
 }
 
 TEST(PackNames, CreateFolderPathRelativeAndAbsolute)
