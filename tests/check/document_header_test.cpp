@@ -29,11 +29,16 @@ const HeaderCase kHeaderCases[] = {
     {"header/no_dot.in", Model::OptionHeader, "1.20", ""},
     {"header/data_first.in", Model::OptionHeader, "1.20", ""},
     {"header/ver_1_20.in", Model::OptionHeaderUnpack, "1.2", "header/unpack_illegal_version.err"},
+    // The version line is read first, so its fault wins over a missing option.
+    {"header/version_before_required.in", Model::OptionHeader, "1.20", "header/illegal_version.err"},
     // Required options.
     {"header/missing_required.in", Model::OptionHeader, "1.20", "header/mask_not_enough.err"},
     {"header/missing_required.in", Model::OptionHeaderOpt3, "1.20", ""},
     {"header/missing_required.in", Model::OptionHeaderUnpack, "1.20", "header/mask_not_enough.err"},
     {"header/after_end_mark.in", Model::OptionHeader, "1.20", ""},
+    // Each scan stops at its option's line; a faulty line after every
+    // required option has been found is never read here.
+    {"header/bad_line_after_found.in", Model::OptionHeader, "1.20", ""},
     {"header/no_blank.in", Model::OptionHeader, "1.20", "header/no_blank.err"},
     {"header/short_token.in", Model::OptionHeader, "1.20", "header/short_token.err"},
     {"header/empty.in", Model::OptionHeader, "1.20", "header/mask_not_enough.err"},
@@ -51,6 +56,8 @@ const HeaderCase kHeaderCases[] = {
     {"header/segment_no_dot.in", Model::SegmentBasic, "1.0", ""},
     {"header/empty.in", Model::SegmentBasic, "1.0", "header/segment_empty.err"},
     {"header/segment_only_version.in", Model::SegmentBasic, "1.0", "header/segment_only_version.err"},
+    {"header/segment_version.in", Model::SegmentUnpack, "1.0", ""},
+    {"header/segment_version.in", Model::SegmentUnpack, "1.00", "header/unpack_segment_illegal_version.err"},
     // Not a document: nothing is read.
     {"header/ver_1_20.in", Model::RomSection, "9", ""},
     {"header/empty.in", Model::RomSection, "9", ""},
@@ -61,7 +68,7 @@ class DocumentHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(DocumentHeaderTest, AcceptsOrReports)
 {
     const HeaderCase& c = GetParam();
-    const bool segment = c.model == Model::SegmentBasic;
+    const bool segment = c.model == Model::SegmentBasic || c.model == Model::SegmentUnpack;
     document_test::BuildModel(c.model, segment ? "unused" : c.version, segment ? c.version : "unused");
     const std::string input = document_test::ReadFixture(c.input);
     const auto run = document_test::RunOnModel(c.model, input,

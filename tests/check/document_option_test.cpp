@@ -42,6 +42,12 @@ const FixtureCase kOptionCases[] = {
     {"option/no_end_mark.in", "option/no_end_mark.err", Model::OptionBasic, ""},
     {"option/model_name.in", "option/model_name.err", Model::OptionBasic, ""},
     {"option/model_name.in", "option/unpack_model_name.err", Model::OptionUnpack, ""},
+    // A line with two faults: the option must be defined before its
+    // selections are looked at, and the selections are checked before the
+    // line's place among the definitions.
+    {"option/select_before_order.in", "option/select_before_order.err", Model::OptionBasic, ""},
+    {"option/select_before_count.in", "option/select_before_count.err", Model::OptionBasic, ""},
+    {"option/undefined_before_select.in", "option/undefined_before_select.err", Model::OptionBasic, ""},
 };
 
 class OptionCheckerTest : public ::testing::TestWithParam<FixtureCase> {};

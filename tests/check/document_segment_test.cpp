@@ -48,6 +48,11 @@ const FixtureCase kSegmentCases[] = {
     {"segment/end_mark_blank.in", "segment/end_mark_blank.err", Model::SegmentBasic, ""},
     {"segment/model_name.in", "segment/model_name.err", Model::SegmentBasic, ""},
     {"segment/model_name.in", "segment/unpack_model_name.err", Model::SegmentUnpack, ""},
+    // A line with several faults reports the first field that fails: the
+    // number, then the areas, then the letter, then what follows it.
+    {"segment/number_before_area.in", "segment/number_before_area.err", Model::SegmentBasic, ""},
+    {"segment/area_before_letter.in", "segment/area_before_letter.err", Model::SegmentBasic, ""},
+    {"segment/letter_before_tail.in", "segment/letter_before_tail.err", Model::SegmentBasic, ""},
 };
 
 class SegmentCheckerTest : public ::testing::TestWithParam<FixtureCase> {};
