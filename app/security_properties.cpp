@@ -1,9 +1,9 @@
 #include "app/security_properties.h"
 
+#include "model/decimal_text.h"
 #include "platform/file_system.h"
 #include "platform/text_input_file.h"
 
-#include <climits>
 #include <cstddef>
 
 int g_nPasswordMinLen = 0;
@@ -37,42 +37,13 @@ int ReadWholeLine(CTextInputFile& file, std::string& line)
     return bAny ? 1 : 0;
 }
 
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The decimal value at the start of a text as the C library's text-to-int
-// conversion reads it: leading white space, an optional sign, digits up to
-// the first non-digit; no digits give 0. Values beyond int saturate.
-int DecimalPrefix(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && IsWhiteSpace(text[i]))
-        ++i;
-    bool bNegative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        bNegative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (bNegative)
-        return static_cast<int>(-value);
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 // When the line begins with the key and holds more than the key, stores the
 // value of the rest and returns true.
 bool TakeLength(const std::string& line, const std::string& key, int& value)
 {
     if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0)
         return false;
-    value = DecimalPrefix(line.substr(key.size()));
+    value = DecimalTextValue(line.substr(key.size()));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "model/decimal_text.h"
 #include "pack/check_engine.h"
 
 #include <cstdint>
@@ -120,7 +121,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
             return SCAN_FAILED;
         }
         const std::string token = line.substr(start, blank - start);
-        if (static_cast<WORD>(document::LeadingDecimal(token, 3)) == def.m_wNumber)
+        if (static_cast<WORD>(DecimalTextValue(token, 3)) == def.m_wNumber)
             return SCAN_FOUND;
     }
 }

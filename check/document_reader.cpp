@@ -1,10 +1,11 @@
 #include "check/document_reader.h"
 
 #include "app/run_state.h"
+#include "check/reporter.h"
+#include "model/decimal_text.h"
 #include "pack/check_engine.h"
 #include "platform/file_system.h"
 
-#include <climits>
 
 int g_bOptionError = 0;
 
@@ -42,32 +43,6 @@ std::string DocumentFileName()
     return parts.fname + parts.ext;
 }
 
-long LeadingDecimal(const std::string& text, std::size_t from)
-{
-    std::size_t i = from;
-    auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Held to the range of a 32-bit long, as the conversion clamps.
-    constexpr long long kLimit = 2147483648LL;
-    long long value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > kLimit)
-            value = kLimit;
-    }
-    if (negative)
-        return static_cast<long>(-value);
-    return static_cast<long>(value >= kLimit ? kLimit - 1 : value);
-}
-
 void CutAtLineEnd(std::string& line)
 {
     const std::size_t at = line.find('\n');
@@ -78,6 +53,25 @@ void CutAtLineEnd(std::string& line)
 void WriteDocumentLine(const std::string& text)
 {
     WriteText(g_engine.m_fileTarget, text + "\r\n");
+}
+
+bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
+                       int category, int code)
+{
+    CutAtLineEnd(line);
+    if (!bModelLineSeen) {
+        const std::string word = FirstWord(line, 1);
+        if (!word.empty()) {
+            bModelLineSeen = true;
+            if (word != modelWord) {
+                line = DocumentFileName();
+                ReportDataError(category, code);
+                return false;
+            }
+        }
+    }
+    WriteDocumentLine(line);
+    return true;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

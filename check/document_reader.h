@@ -61,16 +61,19 @@ std::string FirstWord(const std::string& text, std::size_t from);
 // an unpack run.
 std::string DocumentFileName();
 
-// The decimal value of the text from index `from` as the C library's
-// text-to-integer conversion reads it: leading white space, an optional
-// sign, then digits; no digits give 0. Values are held to the 32-bit range.
-long LeadingDecimal(const std::string& text, std::size_t from);
-
 // Cuts the line before its first LF.
 void CutAtLineEnd(std::string& line);
 
 // Writes one line of the copy: the text (without line end) and CR LF.
 void WriteDocumentLine(const std::string& text);
+
+// A comment line of a checked document, cut at its line end and copied. The
+// first comment line that holds a word after its "*" is the model line: its
+// first word must be the first word of the device's model name, else the
+// data error (category, code) is reported showing the document's file name
+// and false is returned.
+bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
+                       int category, int code);
 
 bool IsLetterOrDigit(char c);
 bool IsHexDigit(char c);

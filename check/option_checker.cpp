@@ -5,6 +5,7 @@
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "model/decimal_text.h"
 #include "pack/check_engine.h"
 
 #include <cstdio>
@@ -91,7 +92,7 @@ int CDataChecker::FindOptionIndex()
     if (document::IsUnpackRun())
         FindInputSection();
 
-    const WORD number = static_cast<WORD>(document::LeadingDecimal(name, 3));
+    const WORD number = static_cast<WORD>(DecimalTextValue(name, 3));
     const CInputSection& section = document::CurrentSection();
     for (std::size_t i = 0; i < section.m_aOptions.size(); ++i) {
         g_pCurOption = section.m_aOptions[i].get();
@@ -139,19 +140,8 @@ int CDataChecker::CheckOptionData()
         std::string& line = g_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
-            document::CutAtLineEnd(line);
-            if (!modelLineSeen) {
-                const std::string word = document::FirstWord(line, 1);
-                if (!word.empty()) {
-                    modelLineSeen = true;
-                    if (word != modelWord) {
-                        line = document::DocumentFileName();
-                        ReportOptionError(OPTION_ERROR_MODEL_NAME);
-                        return 0;
-                    }
-                }
-            }
-            document::WriteDocumentLine(line);
+            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, DATA_ERROR_OPTION, OPTION_ERROR_MODEL_NAME))
+                return 0;
             break;
 
         case DOC_DATA: {

@@ -6,6 +6,7 @@
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "model/decimal_text.h"
 #include "model/hex_text.h"
 #include "pack/check_engine.h"
 
@@ -63,7 +64,7 @@ int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, Segmen
     const std::size_t tokenEnd = line.find(' ', static_cast<std::size_t>(start));
     const std::string token = line.substr(static_cast<std::size_t>(start),
         tokenEnd == std::string::npos ? std::string::npos : tokenEnd - static_cast<std::size_t>(start));
-    const long number = document::LeadingDecimal(token, 0);
+    const long number = DecimalTextValue(token, 0);
     if (number < section.m_wFirstSegment || number > section.m_wLastSegment
         || number != section.m_wFirstSegment + state.count) {
         ReportSegmentError(SEGMENT_ERROR_SEGMENT_NO);
@@ -118,19 +119,8 @@ int CDataChecker::CheckSegmentData()
         std::string& line = g_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
-            document::CutAtLineEnd(line);
-            if (!modelLineSeen) {
-                const std::string word = document::FirstWord(line, 1);
-                if (!word.empty()) {
-                    modelLineSeen = true;
-                    if (word != modelWord) {
-                        line = document::DocumentFileName();
-                        ReportSegmentError(SEGMENT_ERROR_MODEL_NAME);
-                        return 0;
-                    }
-                }
-            }
-            document::WriteDocumentLine(line);
+            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, DATA_ERROR_SEGMENT, SEGMENT_ERROR_MODEL_NAME))
+                return 0;
             break;
 
         case DOC_DATA:

@@ -1,46 +1,14 @@
 // The positional walk over g_aIniLines that builds the device model.
 
 #include "model/device_info.h"
+#include "model/decimal_text.h"
 #include "model/device_ini.h"
 #include "model/hex_text.h"
 
-#include <climits>
 #include <memory>
 #include <utility>
 
 namespace {
-
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// A decimal value as the C library's text-to-integer conversion reads it:
-// leading white space, an optional sign, digits up to the first other
-// character; no digits give 0. Values beyond the int range saturate.
-int DecimalValue(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i]))
-        ++i;
-    bool bNegative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        bNegative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value <= static_cast<long long>(INT_MAX) + 1)
-            value = value * 10 + (text[i] - '0');
-    }
-    if (bNegative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // Reads the values of g_aIniLines one position after the other.
 class CIniWalker {
@@ -48,7 +16,7 @@ public:
     explicit CIniWalker(std::size_t position) : m_nPos(position) {}
 
     std::string Text() { return IniValue(m_nPos++); }
-    int Number() { return DecimalValue(Text()); }
+    int Number() { return DecimalTextValue(Text()); }
     // A 16-bit field takes the low 16 bits of the number.
     WORD Word() { return static_cast<WORD>(static_cast<unsigned int>(Number()) & 0xFFFFu); }
     DWORD Hex32() { return HexToDword(Text()); }

@@ -4,6 +4,7 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "pack/check_engine.h"
+#include "pack/packed_format.h"
 #include "platform/file_system.h"
 
 #include <cctype>
@@ -52,17 +53,7 @@ int CDataChecker::ClassifyDocumentName(const std::string& path)
 
 std::string CDataChecker::ExtractModelName(const std::string& text)
 {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size() && words.size() < 2) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
-        if (i > start)
-            words.push_back(text.substr(start, i - start));
-    }
+    const std::vector<std::string> words = SplitBlankWords(text);
     if (words.empty())
         return std::string();
     if (words[0] == "*")

@@ -1,6 +1,7 @@
 # The device INI loader, the readable description and the devini tool.
 ravelist_add_test(model_tests
   hex_text_test.cpp
+  decimal_text_test.cpp
   device_ini_lines_test.cpp
   device_ini_load_test.cpp
   device_ini_reload_test.cpp
