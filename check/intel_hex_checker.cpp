@@ -11,14 +11,6 @@
 
 namespace {
 
-// Data-error codes of this checker (category DATA_ERROR_HEX).
-constexpr int kNotSequential = 1;
-constexpr int kTooManyData = 3;
-constexpr int kCheckSumError = 4;
-constexpr int kNotIntelRecord = 5;
-constexpr int kCapacityOver = 6;
-constexpr int kNotEnoughData = 7;
-
 // 16-bit addresses reach 64 KiB at most.
 constexpr long kMaxRomSize = 0x10000;
 
@@ -61,11 +53,11 @@ WORD CDataChecker::ParseIntelRecord(int kind)
     const int expected = (0 - (count + fields[1] + fields[2] + covered)) & 0xFF;
     if (checksum != expected) {
         g_bRecordError = 1;
-        return static_cast<WORD>(Fail(kCheckSumError));
+        return static_cast<WORD>(Fail(HEX_ERROR_CHECK_SUM));
     }
     if (g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
         g_bRecordError = 1;
-        return static_cast<WORD>(Fail(kTooManyData));
+        return static_cast<WORD>(Fail(HEX_ERROR_TOO_MANY_DATA));
     }
     return static_cast<WORD>(fields[1] * 256 + fields[2]);
 }
@@ -81,16 +73,16 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
     if (kind == REC_HEX_END) {
         // No data record at all: shown with an empty line.
         g_engine.m_szLine.clear();
-        return Fail(kNotEnoughData);
+        return Fail(HEX_ERROR_NOT_ENOUGH_DATA);
     }
     if (kind != REC_HEX_DATA)
-        return Fail(kNotIntelRecord);
+        return Fail(HEX_ERROR_NOT_INTEL_RECORD);
 
     WORD address = ParseIntelRecord(REC_HEX_DATA);
     if (g_bRecordError)
         return 0;
     if (address != 0 && !g_bNonSequentialData)
-        return Fail(kNotSequential); // the image begins at address 0
+        return Fail(HEX_ERROR_NOT_SEQUENTIAL); // the image begins at address 0
     RomDataEnd highest;
     AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
 
@@ -102,25 +94,25 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
             return 0;
         // The count of the record being checked, not of the previous one.
         if (!g_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
-            return Fail(kNotSequential);
+            return Fail(HEX_ERROR_NOT_SEQUENTIAL);
         AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
     }
     if (kind == REC_ERROR)
         return 0;
     if (kind != REC_HEX_END)
-        return Fail(kNotIntelRecord);
+        return Fail(HEX_ERROR_NOT_INTEL_RECORD);
 
     const long dataEnd = static_cast<long>(address) + m_nRecordBytes;
     // No data may end beyond the ROM, whichever record holds it; in an
     // ordinary file that is the last one, and it is the line shown.
     if (highest.end > size) {
         g_engine.m_szLine = highest.record;
-        return Fail(kCapacityOver);
+        return Fail(HEX_ERROR_CAPACITY_OVER);
     }
     if (dataEnd < size) {
         g_engine.m_szLine.clear();
-        return Fail(kNotEnoughData);
+        return Fail(HEX_ERROR_NOT_ENOUGH_DATA);
     }
 
     ParseIntelRecord(REC_HEX_END);

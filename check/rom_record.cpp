@@ -11,9 +11,6 @@ int g_bRecordError = 0;
 namespace {
 
 // Data-error codes of the ROM reader (category DATA_ERROR_HEX).
-constexpr int kNotSRecord = 0;
-constexpr int kIllegalData = 2;
-constexpr int kNotIntelRecord = 5;
 
 bool IsMotorolaSection()
 {
@@ -24,7 +21,7 @@ int ClassifySRecord()
 {
     g_engine.m_nLinePos = 2;
     if (g_engine.LineChar(0) != 'S') {
-        ReportDataError(DATA_ERROR_HEX, kNotSRecord);
+        ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
         return REC_ERROR;
     }
     switch (g_engine.LineChar(1)) {
@@ -32,7 +29,7 @@ int ClassifySRecord()
     case '2': return REC_S_DATA;
     case '8': return REC_S_END;
     default:
-        ReportDataError(DATA_ERROR_HEX, kNotSRecord);
+        ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
         return REC_ERROR;
     }
 }
@@ -46,7 +43,7 @@ int ClassifyIntelRecord()
         if (g_engine.LineChar(8) == '1')
             return REC_HEX_END;
     }
-    ReportDataError(DATA_ERROR_HEX, kNotIntelRecord);
+    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_INTEL_RECORD);
     return REC_ERROR;
 }
 
@@ -99,7 +96,7 @@ int CDataChecker::ReadRomRecord()
             g_engine.m_nLinePos = 2;
             kind = REC_S_END_SUPPLIED;
         } else {
-            ReportDataError(DATA_ERROR_HEX, IsMotorolaSection() ? kNotSRecord : kNotIntelRecord);
+            ReportDataError(DATA_ERROR_HEX, IsMotorolaSection() ? HEX_ERROR_NOT_S_RECORD : HEX_ERROR_NOT_INTEL_RECORD);
             kind = REC_ERROR;
         }
     } else {
@@ -126,7 +123,7 @@ int CDataChecker::ReadHexByte()
     const int low = HexDigitValue(g_engine.LineChar(at + 1));
     g_engine.m_nLinePos += 2;
     if (high < 0 || low < 0) {
-        ReportDataError(DATA_ERROR_HEX, kIllegalData);
+        ReportDataError(DATA_ERROR_HEX, HEX_ERROR_ILLEGAL_DATA);
         g_bByteError = 1;
         return 0;
     }

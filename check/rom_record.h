@@ -18,6 +18,19 @@ enum RomRecordKind {
     REC_S_END_SUPPLIED = 5, // end of file right after an S2 record
 };
 
+// Codes of the DATA_ERROR_HEX category that the ROM checkers report.
+enum HexErrorCode {
+    HEX_ERROR_NOT_S_RECORD = 0,
+    HEX_ERROR_NOT_SEQUENTIAL = 1,
+    HEX_ERROR_ILLEGAL_DATA = 2,
+    HEX_ERROR_TOO_MANY_DATA = 3,
+    HEX_ERROR_CHECK_SUM = 4,
+    HEX_ERROR_NOT_INTEL_RECORD = 5,
+    HEX_ERROR_CAPACITY_OVER = 6,
+    HEX_ERROR_NOT_ENOUGH_DATA = 7,
+    HEX_ERROR_ILLEGAL_START_ADDRESS = 11,
+};
+
 // The end record put in place of a missing S8 line.
 inline constexpr const char* kSuppliedEndRecord = "S804000000FB";
 

@@ -12,15 +12,6 @@
 
 namespace {
 
-// Data-error codes of this checker (category DATA_ERROR_HEX).
-constexpr int kNotSRecord = 0;
-constexpr int kNotSequential = 1;
-constexpr int kTooManyData = 3;
-constexpr int kCheckSumError = 4;
-constexpr int kCapacityOver = 6;
-constexpr int kNotEnoughData = 7;
-constexpr int kIllegalStartAddress = 11;
-
 // Bytes that every S2 and S8 record holds besides its data: three address
 // bytes and the checksum.
 constexpr int kMinRecordCount = 4;
@@ -91,7 +82,7 @@ DWORD CDataChecker::ParseSRecord()
     const int expected = ~(count + fields[1] + fields[2] + fields[3] + sum) & 0xFF;
     if (checksum != expected) {
         g_bRecordError = 1;
-        return Fail(kCheckSumError);
+        return Fail(HEX_ERROR_CHECK_SUM);
     }
     // The count covers the three address bytes and the checksum, so it is 4
     // at least: a smaller count says the record holds less than it does, and
@@ -100,7 +91,7 @@ DWORD CDataChecker::ParseSRecord()
     if (count < kMinRecordCount
         || g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
         g_bRecordError = 1;
-        return Fail(kTooManyData);
+        return Fail(HEX_ERROR_TOO_MANY_DATA);
     }
     return (static_cast<DWORD>(fields[1]) << 16) | (static_cast<DWORD>(fields[2]) << 8)
         | static_cast<DWORD>(fields[3]);
@@ -116,15 +107,15 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     if (kind == REC_ERROR)
         return 0;
     if (kind == REC_S_END)
-        return Fail(kNotEnoughData); // no data record at all: shows the S8 line
+        return Fail(HEX_ERROR_NOT_ENOUGH_DATA); // no data record at all: shows the S8 line
     if (kind != REC_S_DATA)
-        return Fail(kNotSRecord);
+        return Fail(HEX_ERROR_NOT_S_RECORD);
 
     DWORD address = ParseSRecord();
     if (g_bRecordError)
         return 0;
     if (address != romStart && !g_bNonSequentialData)
-        return Fail(kIllegalStartAddress);
+        return Fail(HEX_ERROR_ILLEGAL_START_ADDRESS);
     RomDataEnd highest;
     AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
 
@@ -138,14 +129,14 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         // one: only records of one length follow each other.
         if (!g_bNonSequentialData
             && static_cast<std::int64_t>(address) != static_cast<std::int64_t>(previous) + m_nRecordBytes)
-            return Fail(kNotSequential);
+            return Fail(HEX_ERROR_NOT_SEQUENTIAL);
         AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
     }
     if (kind == REC_ERROR)
         return 0;
     if (kind != REC_S_END && kind != REC_S_END_SUPPLIED)
-        return Fail(kNotSRecord); // an S0 header after the data
+        return Fail(HEX_ERROR_NOT_S_RECORD); // an S0 header after the data
 
     const std::int64_t romEnd = static_cast<std::int64_t>(romStart) + romSize;
     const std::int64_t dataEnd = static_cast<std::int64_t>(address) + m_nRecordBytes;
@@ -153,7 +144,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     // ordinary file that is the last one, and it is the line shown.
     if (highest.end > romEnd) {
         g_engine.m_szLine = highest.record;
-        return Fail(kCapacityOver);
+        return Fail(HEX_ERROR_CAPACITY_OVER);
     }
     if (dataEnd < romEnd) {
         // The fill continues on the 32-byte grid of the last data record.

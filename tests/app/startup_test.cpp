@@ -22,6 +22,7 @@
 namespace {
 
 using platform::PathStyle;
+using test_support::FolderEntries;
 using test_support::ReadFileBytes;
 using test_support::ScopedCurrentFolder;
 using test_support::ScopedEnvironment;
@@ -86,18 +87,6 @@ TEST(PrintBatchError, WritesOneTextAndALineEnd)
     EXPECT_EQ(Printed("Hex data error : Check sum error\nS1%s%d\n", result),
               "Hex data error : Check sum error\nS1%s%d\n\n");
     EXPECT_EQ(result, 1);
-}
-
-std::vector<std::string> FolderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* d = ::readdir(dir))
-            if (std::string(d->d_name) != "." && std::string(d->d_name) != "..")
-                names.push_back(d->d_name);
-        ::closedir(dir);
-    }
-    return names;
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -27,6 +27,7 @@ extern char** environ;
 
 namespace e2e {
 
+using test_support::FolderEntries;
 using test_support::ReadFileBytes;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
@@ -110,22 +111,6 @@ inline ProgramRun RunProgram(const std::string& exe, const std::vector<std::stri
     run.out = ReadFileBytes(outPath);
     run.err = ReadFileBytes(errPath);
     return run;
-}
-
-// Names in a folder, sorted; empty when it does not exist.
-inline std::vector<std::string> FolderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* d = ::readdir(dir)) {
-            const std::string name = d->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Entries of a folder that a pack or unpack run would have left behind.

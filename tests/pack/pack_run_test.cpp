@@ -20,6 +20,7 @@
 
 namespace {
 
+using test_support::FolderEntries;
 using test_support::ReadFileBytes;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
@@ -29,19 +30,6 @@ using test_support::WriteFileBytes;
 // and data bytes).
 const std::string kRecord1 = "S224001000000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1FDB";
 const std::string kRecord2 = "S224001020202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3FBB";
-
-std::vector<std::string> Entries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* d = ::readdir(dir))
-            if (std::string(d->d_name) != "." && std::string(d->d_name) != "..")
-                names.push_back(d->d_name);
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class RecordingSink : public IReportSink {
 public:
@@ -190,7 +178,7 @@ TEST_P(UnpackFailureTest, ClosesEverythingAndLeavesNoFile)
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
     EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
     EXPECT_EQ(ReadFileBytes(folder.File("rom.out")), "previous");
-    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"ORD.pa0", "rom.out"}));
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"ORD.pa0", "rom.out"}));
     EXPECT_EQ(g_engine.m_apszCleanup,
               c.bListKept ? std::vector<std::string>{folder.File("rom.out")} : std::vector<std::string>{});
 }
@@ -235,7 +223,7 @@ TEST_F(PackRunTest, GuiPackReportsAnUnopenedInputFileInAnEmptiedList)
     EXPECT_EQ(Pack(folder.File("ORD.pa0")), 0);
     const std::string message = "Can't open file : " + folder.File("rom.s");
     EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "clear", "add:" + message}));
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{});
 }
 
 TEST_F(PackRunTest, DocumentCheckReadsOnlyTheDocuments)
@@ -283,7 +271,7 @@ TEST_F(PackRunTest, FileWithoutPackedSectionsIsOpenedButContributesNothing)
 
     EXPECT_EQ(Pack(folder.File("ORD.pa0")), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't open file : " + folder.File("notes.txt"));
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"rom.s"});
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"rom.s"});
 
     WriteFileBytes(folder.File("notes.txt"), "S2 not a record\n");
     ASSERT_EQ(Pack(folder.File("ORD.pa0")), 1) << g_runOptions.m_strError;
@@ -307,7 +295,7 @@ TEST_F(PackRunTest, TemporaryFilesOfOtherRunsAreLeftAlone)
     EXPECT_EQ(ReadFileBytes(folder.File("rom.bin")), kRomBlock + "\x1A");
     EXPECT_EQ(ReadFileBytes(folder.File("Pack.tmp")), "another pack");
     EXPECT_EQ(ReadFileBytes(folder.File("UnPack.tmp")), "another unpack");
-    EXPECT_EQ(Entries(folder.Path()),
+    EXPECT_EQ(FolderEntries(folder.Path()),
               (std::vector<std::string>{"ORD.pa0", "Pack.tmp", "UnPack.tmp", "rom.bin", "rom.s"}));
 }
 
@@ -339,7 +327,7 @@ TEST_F(RelativePathTest, FoldersAreCreatedBelowTheCurrentFolder)
     AddOutputSection(AddOutputFile("un\\two/rom.usa"), KIND_MOTOROLA_S, {"*\\ROM", "NONE", "*\\END"});
     ASSERT_EQ(Unpack("pk/one/ORD.pa0"), 1) << g_runOptions.m_strError;
     EXPECT_EQ(ReadFileBytes(folder.File("un/two/rom.usa")), kRomBlock);
-    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"pk", "rom.s", "un"}));
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"pk", "rom.s", "un"}));
 }
 
 TEST_F(RelativePathTest, OnlyTheInnermostCreatedFolderIsRemoved)
@@ -347,8 +335,8 @@ TEST_F(RelativePathTest, OnlyTheInnermostCreatedFolderIsRemoved)
     AddRom(AddInputFile("missing.s"), {"*\\ROM", "NONE", "*\\END"});
     EXPECT_EQ(Pack("pk/one/ORD.pa0"), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't open file : missing.s");
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"pk"});
-    EXPECT_EQ(Entries(folder.File("pk")), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"pk"});
+    EXPECT_EQ(FolderEntries(folder.File("pk")), std::vector<std::string>{});
 }
 
 } // namespace

@@ -14,22 +14,10 @@
 
 namespace {
 
+using test_support::FolderEntries;
 using test_support::ReadFileBytes;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
-
-std::vector<std::string> FolderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* d = ::readdir(dir))
-            if (std::string(d->d_name) != "." && std::string(d->d_name) != "..")
-                names.push_back(d->d_name);
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class WriteFailureTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "model/device_info.h"
 #include "pack/check_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,7 +15,9 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <dirent.h>
 #include <unistd.h>
+#include <vector>
 
 namespace test_support {
 
@@ -28,6 +31,22 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// Names in a folder, sorted; empty when it does not exist.
+inline std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* d = ::readdir(dir)) {
+            const std::string name = d->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A temporary folder that is removed with everything in it.
