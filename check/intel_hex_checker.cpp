@@ -26,28 +26,17 @@ WORD CDataChecker::ParseIntelRecord(int kind)
 {
     g_bRecordError = 0;
     int fields[4]; // count, address high, address low, record type
-    for (int& field : fields) {
-        field = ReadHexByte();
-        if (g_bByteError) {
-            g_bRecordError = 1;
-            return 0;
-        }
-    }
+    int unused = 0;
+    if (!ReadRecordBytes(*this, 4, fields, unused))
+        return 0;
     const int count = fields[0];
     m_nRecordBytes = count;
     int sum = 0;
-    for (int i = 0; i < count; ++i) {
-        sum += ReadHexByte();
-        if (g_bByteError) {
-            g_bRecordError = 1;
-            return 0;
-        }
-    }
-    const int checksum = ReadHexByte();
-    if (g_bByteError) {
-        g_bRecordError = 1;
+    if (!ReadRecordBytes(*this, count, nullptr, sum))
         return 0;
-    }
+    int checksum = 0;
+    if (!ReadRecordBytes(*this, 1, &checksum, unused))
+        return 0;
     // The end-of-file record's sum leaves out its data bytes, if any.
     const int covered = kind == REC_HEX_END ? fields[3] : sum;
     const int expected = (0 - (count + fields[1] + fields[2] + covered)) & 0xFF;

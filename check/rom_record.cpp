@@ -49,6 +49,21 @@ int ClassifyIntelRecord()
 
 } // namespace
 
+bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
+{
+    for (int i = 0; i < count; ++i) {
+        const int byte = checker.ReadHexByte();
+        if (g_bByteError) {
+            g_bRecordError = 1;
+            return false;
+        }
+        if (bytes)
+            bytes[i] = byte;
+        sum += byte;
+    }
+    return true;
+}
+
 void WriteRomLine(const std::string& text)
 {
     // One buffer for the whole run: no allocation per line.

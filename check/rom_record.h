@@ -41,6 +41,13 @@ extern int g_bRecordError;  // 1 after a record parser failed and reported
 // Forgets the records of an earlier check.
 void ResetRomReader();
 
+class CDataChecker;
+
+// Reads `count` bytes of the record from g_engine.m_nLinePos on, storing
+// them in `bytes` when it is given and adding them to `sum`. At a bad digit
+// (reported by ReadHexByte) it sets g_bRecordError and returns false.
+bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum);
+
 // Writes one line of ROM data into the target file: the text followed by
 // CR LF, in one write.
 void WriteRomLine(const std::string& text);

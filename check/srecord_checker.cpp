@@ -57,28 +57,17 @@ DWORD CDataChecker::ParseSRecord()
 {
     g_bRecordError = 0;
     int fields[4]; // count, then the address bytes, high first
-    for (int& field : fields) {
-        field = ReadHexByte();
-        if (g_bByteError) {
-            g_bRecordError = 1;
-            return 0;
-        }
-    }
+    int unused = 0;
+    if (!ReadRecordBytes(*this, 4, fields, unused))
+        return 0;
     const int count = fields[0];
     m_nRecordBytes = count - 4;
     int sum = 0;
-    for (int i = 0; i < m_nRecordBytes; ++i) {
-        sum += ReadHexByte();
-        if (g_bByteError) {
-            g_bRecordError = 1;
-            return 0;
-        }
-    }
-    const int checksum = ReadHexByte();
-    if (g_bByteError) {
-        g_bRecordError = 1;
+    if (!ReadRecordBytes(*this, m_nRecordBytes, nullptr, sum))
         return 0;
-    }
+    int checksum = 0;
+    if (!ReadRecordBytes(*this, 1, &checksum, unused))
+        return 0;
     const int expected = ~(count + fields[1] + fields[2] + fields[3] + sum) & 0xFF;
     if (checksum != expected) {
         g_bRecordError = 1;
