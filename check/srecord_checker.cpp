@@ -1,6 +1,12 @@
 // Motorola S-record ROM data: S0 headers, S2 data records with 24-bit
 // addresses and an S8 end record. The checker copies the S2 records, fills
 // the rest of the ROM with 0xFF records and closes with the end record.
+//
+// The fill is read back by this same checker when the packed file is
+// unpacked, so it must pass the checks the data passed: it covers exactly
+// the bytes from the end of the data to the end of the ROM, and without the
+// non-sequential flag it continues the chain of the sequence rule, which
+// only records of one length satisfy.
 
 #include "check/messages.h"
 #include "check/reporter.h"
@@ -16,8 +22,9 @@ namespace {
 // bytes and the checksum.
 constexpr int kMinRecordCount = 4;
 
-// Fill records: 32 bytes of 0xFF each, on addresses that fit six digits.
-constexpr std::int64_t kFillBytes = 0x20;
+// Fill records take the length of the data records; after a last record
+// without data bytes they hold 32. Addresses fit six digits.
+constexpr std::int64_t kDefaultFillBytes = 0x20;
 constexpr std::int64_t kAddressLimit = 0x1000000;
 
 int Fail(int code)
@@ -26,29 +33,71 @@ int Fail(int code)
     return 0;
 }
 
-// Writes the S2 fill records for every address from `first` on, in steps of
-// 32, below `end`. The record text is built once and only its address and
-// checksum digits change from one record to the next.
-void WriteFillRecords(std::int64_t first, std::int64_t end)
+// Writes S2 records of 0xFF covering [first, end): `length` bytes each, the
+// last one shorter when the range is not a multiple of the length. The
+// record text is built once per length and only its address and checksum
+// digits change from one record to the next.
+void WriteFillRecords(std::int64_t first, std::int64_t end, std::int64_t length)
 {
     static const char kDigits[] = "0123456789ABCDEF";
-    std::string record = "S224000000" + std::string(2 * kFillBytes, 'F') + "00";
-    const std::size_t checksumAt = record.size() - 2;
-    for (std::int64_t address = first; address < end; address += kFillBytes) {
+    std::string record;
+    std::int64_t recordBytes = 0;
+    for (std::int64_t address = first; address < end; address += recordBytes) {
+        const std::int64_t bytes = end - address < length ? end - address : length;
+        if (bytes != recordBytes) {
+            recordBytes = bytes;
+            const unsigned count = static_cast<unsigned>(bytes) + 4;
+            record = std::string("S2") + kDigits[count >> 4] + kDigits[count & 0xF] + "000000"
+                + std::string(static_cast<std::size_t>(2 * bytes), 'F') + "00";
+        }
         const unsigned high = static_cast<unsigned>(address >> 16) & 0xFF;
         const unsigned middle = static_cast<unsigned>(address >> 8) & 0xFF;
         const unsigned low = static_cast<unsigned>(address) & 0xFF;
-        const unsigned sum = 0x24 + high + middle + low + 0xFFu * static_cast<unsigned>(kFillBytes);
+        const unsigned sum = static_cast<unsigned>(bytes) + 4 + high + middle + low
+            + 0xFFu * static_cast<unsigned>(bytes);
         const unsigned checksum = ~sum & 0xFF;
-        const unsigned bytes[3] = {high, middle, low};
+        const unsigned fields[3] = {high, middle, low};
         for (int i = 0; i < 3; ++i) {
-            record[4 + 2 * i] = kDigits[bytes[i] >> 4];
-            record[5 + 2 * i] = kDigits[bytes[i] & 0xF];
+            record[4 + 2 * i] = kDigits[fields[i] >> 4];
+            record[5 + 2 * i] = kDigits[fields[i] & 0xF];
         }
+        const std::size_t checksumAt = record.size() - 2;
         record[checksumAt] = kDigits[checksum >> 4];
         record[checksumAt + 1] = kDigits[checksum & 0xF];
         WriteRomLine(record);
     }
+}
+
+// Fills the ROM from the end of the data up to romEnd (at most to the end
+// of the 24-bit address space). Returns false, having reported, when no
+// fill can both end there and pass the checks of the data.
+bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int lastBytes,
+                  const RomDataEnd& highest)
+{
+    const std::int64_t end = romEnd < kAddressLimit ? romEnd : kAddressLimit;
+    const std::int64_t first = highest.end > romStart ? highest.end : static_cast<std::int64_t>(romStart);
+    if (first >= end)
+        return true;
+    if (g_bNonSequentialData) {
+        // No sequence rule: records of the last record's length, the last
+        // fill record cut to end at the ROM end.
+        WriteFillRecords(first, end, lastBytes > 0 ? lastBytes : kDefaultFillBytes);
+        return true;
+    }
+    // The sequence rule puts each record at the previous address plus its
+    // own length, so the first fill record, which must start where the
+    // data ends, has the length from the last record's address to there
+    // (the last record's own length, unless an earlier record reaches
+    // further), and every later one the same. The rest of the ROM must be
+    // a whole number of such records.
+    const std::int64_t length = first - lastAddress;
+    if (length <= 0 || (end - first) % length != 0) {
+        g_engine.m_szLine = highest.record;
+        Fail(HEX_ERROR_NOT_ENOUGH_DATA);
+        return false;
+    }
+    WriteFillRecords(first, end, length);
+    return true;
 }
 
 } // namespace
@@ -128,23 +177,15 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         return Fail(HEX_ERROR_NOT_S_RECORD); // an S0 header after the data
 
     const std::int64_t romEnd = static_cast<std::int64_t>(romStart) + romSize;
-    const std::int64_t dataEnd = static_cast<std::int64_t>(address) + m_nRecordBytes;
     // No data may end beyond the ROM, whichever record holds it; in an
     // ordinary file that is the last one, and it is the line shown.
     if (highest.end > romEnd) {
         g_engine.m_szLine = highest.record;
         return Fail(HEX_ERROR_CAPACITY_OVER);
     }
-    if (dataEnd < romEnd) {
-        // The fill continues on the 32-byte grid of the last data record.
-        // Grid places below the end of the data are passed over (a last
-        // record longer than 32 bytes, or records out of order): a fill
-        // record there would overwrite data with 0xFF.
-        std::int64_t first = static_cast<std::int64_t>(address) + kFillBytes;
-        while (first < highest.end)
-            first += kFillBytes;
-        WriteFillRecords(first, romEnd < kAddressLimit ? romEnd : kAddressLimit);
-    }
+    // The end record stays in m_szLine while the fill is written.
+    if (!FillToRomEnd(romStart, romEnd, address, m_nRecordBytes, highest))
+        return 0;
 
     if (kind == REC_S_END_SUPPLIED) {
         WriteRomLine(kSuppliedEndRecord);

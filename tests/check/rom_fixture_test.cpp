@@ -43,10 +43,15 @@ const FixtureCase kCopyCases[] = {
     {"s_fill_two", "s_fill_two.out", S, 0x1000, 0x80, false, ""},
     // Fill record at 0x001000: checksum EB.
     {"s_fill_example", "s_fill_example.out", S, 0x0FC0, 0x60, false, ""},
-    // A last record of 48 bytes: no fill record overwrites its second half.
-    {"s_fill_long_record", "s_fill_long_record.out", S, 0x0000, 0x80, false, ""},
-    // A last record of 16 bytes: the fill still starts at its address + 0x20.
+    // Fill records take the length of the data records, so that the fill
+    // follows them by the sequence rule: five of 16 bytes after one of 16.
     {"s_fill_short_record", "s_fill_short_record.out", S, 0x0000, 0x60, false, ""},
+    // 16-byte records ending off the 32-byte grid: the fill starts right at
+    // the end of the data, leaving no hole.
+    {"s_fill_16_byte_records", "s_fill_16_byte_records.out", S, 0x1000, 0x50, false, ""},
+    // Without the sequence rule the last fill record is cut to end exactly
+    // at the ROM end.
+    {"s_flag_fill_off_grid", "s_flag_fill_off_grid.out", S, 0x2000, 0x50, true, ""},
     {"s_start_address", "s_start_address_flag.out", S, 0x2000, 0x60, true, ""},
     {"s_nonsequential_flag", "s_nonsequential_flag.out", S, 0x3000, 0x80, true, ""},
     // The fill stops below 0x1000000.
@@ -56,8 +61,9 @@ const FixtureCase kCopyCases[] = {
     // Records out of order (flag set): the fill passes over the data of the
     // first record, which lies above the last one.
     {"s_flag_out_of_order_fill", "s_flag_out_of_order_fill.out", S, 0x2000, 0x60, true, ""},
-    // A count of 4: an S2 record without data bytes is still a record.
-    {"s_count_four", "s_count_four.out", S, 0x2000, 0x20, false, ""},
+    // A count of 4: an S2 record without data bytes is still a record; the
+    // fill after it holds 32 bytes.
+    {"s_count_four", "s_count_four_flag.out", S, 0x2000, 0x20, true, ""},
 
     {"h_main", "h_main.out", H, 0, 0x40, false, "after the end record\n"},
     {"h_main_crlf", "h_main_crlf.out", H, 0, 0x40, false, ""},
@@ -92,6 +98,13 @@ const FixtureCase kErrorCases[] = {
     {"s_count_below_four", "s_count_below_four.err", S, 0x2000, 0x60, false, ""},
     {"s_count_zero_first", "s_count_zero_first.err", S, 0x2000, 0x20, false, ""},
     // A checksum mismatch is still reported first.
+    // No fill both ends at the ROM end and follows the last record by the
+    // sequence rule: 0x50 bytes left after a 48-byte record, 8 after a
+    // 16-byte one, any number after a record without data bytes. The line
+    // shown is the last data record.
+    {"s_fill_long_record", "s_fill_long_record.err", S, 0x0000, 0x80, false, ""},
+    {"s_fill_not_a_multiple", "s_fill_not_a_multiple.err", S, 0x1000, 0x28, false, ""},
+    {"s_count_four", "s_count_four.err", S, 0x2000, 0x20, false, ""},
     {"s_count_below_four_checksum", "s_count_below_four_checksum.err", S, 0x2000, 0x60, false, ""},
     {"s_end_count_below_four", "s_end_count_below_four.err", S, 0x2000, 0x60, false, ""},
     // Data beyond the ROM end in a record that is not the last one: out of

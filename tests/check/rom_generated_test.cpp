@@ -31,7 +31,19 @@ std::string IntelImage(unsigned count, unsigned bytes)
     return text;
 }
 
-std::string FillLine(std::uint32_t address) { return SRecordLine(address, std::vector<unsigned>(32, 0xFF)); }
+std::string FillLine(std::uint32_t address, unsigned bytes = 32)
+{
+    return SRecordLine(address, std::vector<unsigned>(bytes, 0xFF));
+}
+
+// S2 records of 16 bytes from `first` up to `end`, as linkers write them.
+std::string SixteenByteImage(std::uint32_t first, std::uint32_t end)
+{
+    std::string text;
+    for (std::uint32_t a = first; a < end; a += 16)
+        text += SRecordLine(a, Pattern(a, 16)) + "\n";
+    return text;
+}
 
 struct GeneratedCase {
     const char* name;
@@ -77,6 +89,18 @@ std::vector<GeneratedCase> Cases()
              for (std::uint32_t a = 0x40; a < 0x10000; a += 0x20)
                  text += FillLine(a) + "\n";
              return text + kSuppliedEnd + "\n";
+         }},
+        // A 64 KiB program of 16-byte records at 0x4000 in a ROM of 0x20000
+        // bytes from there: 16-byte fill records from 0x14000 up to the ROM
+        // end, the last one at 0x23FF0.
+        {"SRecord16ByteRecordsFillTheRom",
+         [] { return SixteenByteImage(0x4000, 0x14000) + "S804004000BB\n"; },
+         {Format::SRecord, 0x4000, 0x20000, false}, 1,
+         [] {
+             std::string text = SixteenByteImage(0x4000, 0x14000);
+             for (std::uint32_t a = 0x14000; a < 0x24000; a += 16)
+                 text += FillLine(a, 16) + "\n";
+             return text + "S804004000BB\n";
          }},
         {"SRecordLongestRecord", [=] { return maxRecord + "\n"; }, {Format::SRecord, 0x4000, 251, false}, 1,
          [=] { return maxRecord + "\n" + kSuppliedEnd + "\n"; }},
