@@ -25,11 +25,23 @@ std::vector<std::string> SplitBlankWords(const std::string& text)
 
 std::string RomCommentSuffix(const std::string& packedPath)
 {
+    // The reader drops exactly three characters of the first word, so the
+    // suffix always has three and none of them may split the word (a
+    // blank) or the line (a control character): those are written as
+    // "_", and so are the places missing before a "." close to the start
+    // or in a path without one.
+    std::string suffix(3, '_');
     const std::size_t dot = packedPath.rfind('.');
-    if (dot == std::string::npos)
-        return std::string();
-    const std::size_t start = dot >= 3 ? dot - 3 : 0;
-    return packedPath.substr(start, dot - start);
+    if (dot != std::string::npos) {
+        const std::size_t start = dot >= 3 ? dot - 3 : 0;
+        suffix.replace(3 - (dot - start), dot - start, packedPath, start, dot - start);
+    }
+    for (char& c : suffix) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u == ' ' || u < 0x20 || u == 0x7F)
+            c = '_';
+    }
+    return suffix;
 }
 
 std::string PackedCommentLine(const CInputSection& section, const std::string& packedPath)
@@ -45,20 +57,35 @@ std::string PackedCommentLine(const CInputSection& section, const std::string& p
     return line + kLineEnd;
 }
 
-bool PackedCommentMatches(const std::string& line, const std::string& modelComment)
+namespace {
+
+// Each word of the model's comment equals the word at the same place.
+bool LeadingWordsMatch(const std::vector<std::string>& lineWords, const std::vector<std::string>& modelWords)
 {
-    std::vector<std::string> lineWords = SplitBlankWords(line);
-    const std::vector<std::string> modelWords = SplitBlankWords(modelComment);
-    if (!lineWords.empty()) {
-        std::string& first = lineWords[0];
-        first.erase(first.size() > 3 ? first.size() - 3 : 0);
-    }
     if (lineWords.size() < modelWords.size())
         return false;
     for (std::size_t i = 0; i < modelWords.size(); ++i)
         if (lineWords[i] != modelWords[i])
             return false;
     return true;
+}
+
+} // namespace
+
+bool PackedCommentMatches(const std::string& line, const std::string& modelComment, WORD kind)
+{
+    std::vector<std::string> lineWords = SplitBlankWords(line);
+    const std::vector<std::string> modelWords = SplitBlankWords(modelComment);
+    // Option and segment comments are written as they stand: their line
+    // also matches whole, so that the same comment on the input and the
+    // output side of a device INI file unpacks.
+    if (!IsRomKind(kind) && LeadingWordsMatch(lineWords, modelWords))
+        return true;
+    if (!lineWords.empty()) {
+        std::string& first = lineWords[0];
+        first.erase(first.size() > 3 ? first.size() - 3 : 0);
+    }
+    return LeadingWordsMatch(lineWords, modelWords);
 }
 
 std::vector<std::string> SecurityBlockLines(const CRunOptions& options)

@@ -24,8 +24,9 @@ inline bool IsRomKind(WORD kind) { return kind == KIND_INTEL_HEX || kind == KIND
 // Words of a text split at blanks; runs of blanks count as one.
 std::vector<std::string> SplitBlankWords(const std::string& text);
 
-// The up to three characters before the last "." of the packed file's path
-// (fewer when the name has fewer; none without a ".").
+// The three characters before the last "." of the packed file's path, each
+// blank or control character written as "_", and "_" for every place that
+// the path does not have.
 std::string RomCommentSuffix(const std::string& packedPath);
 
 // The comment line of a section as the writer puts it: ROM kinds get the
@@ -34,9 +35,11 @@ std::string RomCommentSuffix(const std::string& packedPath);
 std::string PackedCommentLine(const CInputSection& section, const std::string& packedPath);
 
 // Whether a comment line read from a packed file matches the model's
-// comment: the line's first word loses its last three characters, then each
-// word of the model's comment must equal the word at the same place.
-bool PackedCommentMatches(const std::string& line, const std::string& modelComment);
+// comment of a section of this kind: the line's first word loses its last
+// three characters, then each word of the model's comment must equal the
+// word at the same place. Option and segment comment lines match without
+// losing anything as well.
+bool PackedCommentMatches(const std::string& line, const std::string& modelComment, WORD kind);
 
 // The security block, when the run options carry a security version.
 std::vector<std::string> SecurityBlockLines(const CRunOptions& options);

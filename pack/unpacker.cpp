@@ -167,7 +167,7 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
     if (HasFramingLine(section.m_strComment)) {
         if (ReadFramingLine(text) == LineRead::EndOfFile)
             return FailWrite(g_engine.m_szPackedPath);
-        if (!PackedCommentMatches(text, section.m_strComment))
+        if (!PackedCommentMatches(text, section.m_strComment, kind))
             return FailData(DATA_ERROR_HEX, kCommentErrorCode);
     }
 

@@ -21,10 +21,16 @@ TEST(PackedFormat, RomCommentSuffix)
         {"C:\\out\\ABC123.pa0", "123"},
         {"XY1A01.pa1", "A01"},
         {"/out/v1.2/ORDER.pa0", "DER"},
-        {"AB.pa0", "AB"},    // fewer than three characters: those that exist
-        {".pa0", ""},
-        {"noextension", ""}, // no "." at all
         {"a.b.c", "a.b"},    // the last "." counts
+        // Always three characters, none that would split the word or the
+        // line: the reader drops exactly three.
+        {"AB.pa0", "_AB"},
+        {".pa0", "___"},
+        {"noextension", "___"},
+        {"/out/ORD 1.pa0", "D_1"},
+        {"/out/x 1 .pa0", "_1_"},
+        {"/out/A\tB\rC.pa0", "B_C"},
+        {"/out/AB\x7f.pa0", "AB_"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RomCommentSuffix(c.path), c.suffix) << c.path;
@@ -47,6 +53,21 @@ TEST(PackedFormat, CommentLineOfEachKind)
     EXPECT_EQ(PackedCommentLine(option, "XY1A01.pa1"), "  OPTION   data \r\n");
 }
 
+TEST(PackedFormat, RomCommentReadsBackForEveryPackedName)
+{
+    CInputSection rom;
+    rom.m_nKind = KIND_MOTOROLA_S;
+    rom.m_strComment = "ROMDATA rev 2";
+    for (const char* path : {"/out/ABC123.pa0", "/out/AB 1.pa0", "/out/ x.pa0", "/A.pa0", "/out/PACKED",
+                             "/out/v1.2/x y z.pa0", "C:\\ord\\A B.pa0"}) {
+        std::string line = PackedCommentLine(rom, path);
+        ASSERT_EQ(line.substr(line.size() - 2), "\r\n") << path;
+        line.erase(line.size() - 2);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << path;
+        EXPECT_TRUE(PackedCommentMatches(line, rom.m_strComment, KIND_MOTOROLA_S)) << path << " -> " << line;
+    }
+}
+
 TEST(PackedFormat, CommentComparisonDropsThreeCharactersOfTheFirstWord)
 {
     const struct {
@@ -65,7 +86,28 @@ TEST(PackedFormat, CommentComparisonDropsThreeCharactersOfTheFirstWord)
         {"", "ROMDATA", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PackedCommentMatches(c.line, c.model), c.match) << c.line << " / " << c.model;
+        for (const WORD kind : {KIND_INTEL_HEX, KIND_MOTOROLA_S})
+            EXPECT_EQ(PackedCommentMatches(c.line, c.model, kind), c.match) << c.line << " / " << c.model;
+}
+
+TEST(PackedFormat, DocumentCommentMatchesWholeOrWithoutThreeCharacters)
+{
+    const struct {
+        const char* line;
+        const char* model;
+        bool match;
+    } cases[] = {
+        {"OPTDATA rev 1", "OPTDATA rev 1", true},  // written as it stands
+        {"OPTDATA rev 1", "OPTD rev 1", true},     // a model made for the dropped characters
+        {"OPTDATA  rev 1 more", "OPTDATA rev 1", true},
+        {"OPTDATA rev", "OPTDATA rev 1", false},
+        {"OPTDATA rev 1", "OPTDAT rev 1", false},
+        {"   ", "   ", true},
+    };
+    for (const auto& c : cases)
+        for (const WORD kind : {KIND_FUNCTION_OPTION, KIND_LCD_SEGMENT})
+            EXPECT_EQ(PackedCommentMatches(c.line, c.model, kind), c.match) << c.line << " / " << c.model;
+    EXPECT_FALSE(PackedCommentMatches("OPTDATA rev 1", "OPTDATA rev 1", KIND_MOTOROLA_S));
 }
 
 TEST(PackedFormat, SecurityBlock)
