@@ -6,6 +6,15 @@
 
 namespace {
 
+// The version and the password each stand on a line of the packed file's
+// security block. A line end would split that line, and 0x1A ends a file
+// read in text mode: either would give the reader another password than
+// the one given.
+bool BreaksSecurityLine(const std::string& value)
+{
+    return value.find_first_of("\r\n\x1a") != std::string::npos;
+}
+
 class CCommandLineParser {
 public:
     CCommandLineParser(int argc, const char* const* argv) : m_argc(argc), m_argv(argv) {}
@@ -103,6 +112,10 @@ private:
         if (!FetchParameter(value)) {
             o.m_strError = which == '1' ? "Can't omit parameter of -s1 option"
                                         : "Can't omit parameter of -s2 option";
+            m_bStop = true;
+        } else if (BreaksSecurityLine(value)) {
+            o.m_strError = which == '1' ? "Illegal character in parameter of -s1 option"
+                                        : "Illegal character in parameter of -s2 option";
             m_bStop = true;
         } else if (which == '1') {
             o.m_strSecurityVersion = value;

@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"-p", "-s1", "-u"}, "Can't omit parameter of -s1 option", 1},
         ErrorCase{{"-p", "-s1", "M03", "-s2"}, "Can't omit parameter of -s2 option", 1},
         ErrorCase{{"-p", "-u", "dev.ini"}, "Specify one of -p and -u options", 1},
+        // A version or password that would not stay one line of the
+        // packed file: a line end (as a password file written on Windows
+        // leaves it) or the end-of-file byte. Parsing stops.
+        ErrorCase{{"-p", "-s1", "M03\r", "dev.ini"}, "Illegal character in parameter of -s1 option", 1},
+        ErrorCase{{"-p", "-s1", "M03", "-s2", "pw\r", "dev.ini"}, "Illegal character in parameter of -s2 option", 1},
+        ErrorCase{{"-p", "-s1", "M03", "-s2", "a\nb", "-u"}, "Illegal character in parameter of -s2 option", 1},
+        ErrorCase{{"-p", "-s1", "M\x1a", "dev.ini"}, "Illegal character in parameter of -s1 option", 1},
         // A stop on an earlier error keeps its text over the -p/-u clash.
         ErrorCase{{"-p", "-ux", "dev.ini"}, "Unrecognized option -ux", 1},
         // -s2 without -s1 is only found when nothing stopped the parse.
@@ -80,6 +87,16 @@ TEST(CommandLine, StoresEveryOption)
     EXPECT_EQ(o.m_bSecurityPassword, 1);
     EXPECT_EQ(o.m_strSecurityPassword, "pw");
     EXPECT_EQ(o.m_strIniFile, "second.ini"); // the last INI word is used
+}
+
+TEST(CommandLine, RefusedSecurityValueIsNotKept)
+{
+    // A window started with such a value must not pack it either.
+    Parse({"-s1", "M03", "-s2", "pw\r", "dev.ini"});
+    EXPECT_EQ(g_runOptions.m_bBatch, 0);
+    EXPECT_EQ(g_runOptions.m_bSecurityVersion, 1);
+    EXPECT_EQ(g_runOptions.m_bSecurityPassword, 0);
+    EXPECT_EQ(g_runOptions.m_strSecurityPassword, "");
 }
 
 TEST(CommandLine, MalformedParameterOptionStillConsumesAndStores)
