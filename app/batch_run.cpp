@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kReportLost = "Can't write the report to the standard output stream";
+
 // Reports a failed name check of `path`. Returns 1 when the name passed.
 int CheckOneName(const std::string& path, NameKind kind)
 {
@@ -85,7 +87,13 @@ int RunBatch()
         if (!unpacker.UnpackDataFile())
             return 0;
     }
-    ReportBatchResult();
+    // The report is the run's answer to whoever started it: a run whose
+    // report is lost (a full disk behind a redirection) has failed, even
+    // though its files are complete and stay.
+    if (!ReportBatchResult()) {
+        g_runOptions.m_strError = kReportLost;
+        return 0;
+    }
     return 1;
 }
 
@@ -110,16 +118,17 @@ std::string FormatBatchResult()
     return text;
 }
 
-void ReportBatchResult(std::FILE* out)
+int ReportBatchResult(std::FILE* out)
 {
     const std::string text = FormatBatchResult() + "\n";
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    const bool bWritten = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const bool bFlushed = std::fflush(out) == 0;
+    return bWritten && bFlushed && !std::ferror(out) ? 1 : 0;
 }
 
-void ReportBatchResult()
+int ReportBatchResult()
 {
-    ReportBatchResult(stdout);
+    return ReportBatchResult(stdout);
 }
 
 void ApplyFolderOption(const std::string& folder)

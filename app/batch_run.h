@@ -8,7 +8,8 @@
 #include <string>
 
 // Checks the names, runs the operation of g_nRunMode and reports the
-// result. Returns 1 on success, 0 after a failure that has been reported.
+// result. Returns 1 on success, 0 after a failure that has been reported
+// (a report that could not be written is a failure too).
 int RunBatch();
 
 // Checks the device model's names for the operation of g_nRunMode and puts
@@ -21,8 +22,9 @@ int CheckBatchNames();
 std::string FormatBatchResult();
 
 // Writes the success report followed by a line end and flushes the stream.
-void ReportBatchResult(std::FILE* out);
-void ReportBatchResult(); // to the standard output stream
+// Returns 1, or 0 when the stream did not take the whole report.
+int ReportBatchResult(std::FILE* out);
+int ReportBatchResult(); // to the standard output stream
 
 // Rewrite every path of the device model for -d (the folder) and -n (the
 // base name).

@@ -164,7 +164,10 @@ int PrintBatchError(const std::string& text, std::FILE* err)
 {
     if (text.empty())
         return 0;
-    std::fprintf(err, "%s\n", text.c_str());
+    // Every byte of the text goes out, a NUL in a shown data line too, so
+    // that the text keeps its lines whatever the offending line holds.
+    std::fwrite(text.data(), 1, text.size(), err);
+    std::fputc('\n', err);
     std::fflush(err);
     return 1;
 }

@@ -238,6 +238,20 @@ TEST_F(BatchRunTest, UnpackReportListsSourceThenOutputs)
                                "\n");
 }
 
+TEST_F(BatchRunTest, ReportThatCannotBeWrittenIsAFailure)
+{
+    BuildModel({{"/d/rom.s"}, "/d/DEV.pa0", "", {}});
+    g_nRunMode = RUN_MODE_PACK;
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(ReportBatchResult(full), 0);
+    std::fclose(full);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(ReportBatchResult(out), 1);
+    std::fclose(out);
+}
+
 TEST_F(BatchRunTest, ReportsWithEmptyLists)
 {
     BuildModel({{}, "", "", {}});

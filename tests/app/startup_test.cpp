@@ -87,6 +87,9 @@ TEST(PrintBatchError, WritesOneTextAndALineEnd)
     EXPECT_EQ(Printed("Hex data error : Check sum error\nS1%s%d\n", result),
               "Hex data error : Check sum error\nS1%s%d\n\n");
     EXPECT_EQ(result, 1);
+    // A NUL in the shown line is written like any other byte.
+    const std::string withNul("Hex data error : Illegal data\nS2\0" "24\n", 36);
+    EXPECT_EQ(Printed(withNul, result), withNul + "\n");
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-p", kIni, "-s1", "M03", "-s2"},
                   "Can't omit parameter of -s2 option\n",
                   kIni},
+        // A version or password that would not stay one line of the packed file.
+        StartCase{"VersionWithLineEnd", {"-p", kIni, "-s1", "M03\r"},
+                  "Illegal character in parameter of -s1 option\n", kIni},
+        StartCase{"PasswordWithLineEnd", {"-p", kIni, "-s1", "M03", "-s2", "pw\nx"},
+                  "Illegal character in parameter of -s2 option\n", kIni},
         StartCase{"LongPackOption", {"-px", kIni}, "Unrecognized option -px\n", ""},
         // A malformed -d still takes its parameter; parsing goes on.
         StartCase{"LongFolderOption", {"-dx", kFolder, "-p", kIni}, "Unrecognized option -dx\n", kIni},
@@ -134,6 +139,25 @@ TEST_F(OrderTest, EachBatchRunReplacesTheRememberedPath)
     EXPECT_EQ(Settings(), Ini() + "\r\n");
     ASSERT_EQ(Ravelist({"-p"}).exitCode, 1);
     EXPECT_EQ(Settings(), "\r\n");
+}
+
+TEST_F(OrderTest, LostReportFailsTheRunButKeepsItsFiles)
+{
+    MakeGoldenOrder();
+    const ProgramRun pack = Ravelist({"-p", "-d", Dir(), Ini()}, "/dev/full");
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_EQ(pack.err, "Can't write the report to the standard output stream\n");
+    const std::string packed = ReadFileBytes(In("ORD7X1.pa0"));
+    EXPECT_EQ(packed.substr(0, 3), "*\r\n") << "the packed file is complete and stays";
+    EXPECT_EQ(TemporaryLeftovers(Dir()), std::vector<std::string>{});
+
+    const std::string back = Sub("back");
+    WriteFileBytes(back + "/ORD7X1.pa0", packed);
+    const ProgramRun unpack = Ravelist({"-u", "-d", back, Ini()}, "/dev/full");
+    EXPECT_EQ(unpack.exitCode, 1);
+    EXPECT_EQ(unpack.err, "Can't write the report to the standard output stream\n");
+    for (const std::string& name : kGoldenOutputs)
+        EXPECT_EQ(ReadFileBytes(back + "/" + name), GoldenUnpacked(name)) << name;
 }
 
 struct GuiCase {

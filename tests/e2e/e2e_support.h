@@ -52,9 +52,10 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 
 // Runs a program with the arguments, in the current folder, with the
 // environment changed as given; standard input is empty, both output
-// streams are captured.
+// streams are captured (the standard output goes to `stdoutDevice` instead
+// when one is named, /dev/full say).
 inline ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                             const EnvironmentChanges& changes)
+                             const EnvironmentChanges& changes, const std::string& stdoutDevice = "")
 {
     TempFolder capture;
     const std::string outPath = capture.File("stdout");
@@ -83,7 +84,9 @@ inline ProgramRun RunProgram(const std::string& exe, const std::vector<std::stri
     envp.push_back(nullptr);
 
     ProgramRun run;
-    const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int outFd = stdoutDevice.empty()
+        ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+        : ::open(stdoutDevice.c_str(), O_WRONLY | O_CLOEXEC);
     const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int inFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (outFd < 0 || errFd < 0 || inFd < 0) {
@@ -229,12 +232,13 @@ protected:
         BuildIni(Golden("device.desc"), Ini());
     }
 
-    ProgramRun Ravelist(const std::vector<std::string>& args) const
+    ProgramRun Ravelist(const std::vector<std::string>& args, const std::string& stdoutDevice = "") const
     {
         return RunProgram(RAVELIST_EXE, args,
                           {{"XDG_CONFIG_HOME", m_root.File("cfg")},
                            {"DISPLAY", std::nullopt},
-                           {"WAYLAND_DISPLAY", std::nullopt}});
+                           {"WAYLAND_DISPLAY", std::nullopt}},
+                          stdoutDevice);
     }
 
     TempFolder m_root;

@@ -100,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFileBytes(d + "/rom.s", EditGolden("rom.s", "2A2B2C", "2a2B2C"));
                     },
                     "Hex data error : Illegal data\n" + kRecord2.substr(0, 31) + "a" + kRecord2.substr(32) + "\n\n"},
+        // The line is shown whole, NUL and all, and the text keeps its
+        // three lines.
+        PackFailure{"SRecordNulByte",
+                    [](const std::string& d) {
+                        WriteFileBytes(d + "/rom.s", EditGolden("rom.s", "2A2B2C", std::string("2A\0B2C", 6)));
+                    },
+                    "Hex data error : Illegal data\n" + kRecord2.substr(0, 32) + std::string(1, '\0')
+                        + kRecord2.substr(33) + "\n\n"},
         PackFailure{"IntelHexTooShort",
                     [](const std::string& d) {
                         WriteFileBytes(d + "/rom.hex",
