@@ -240,6 +240,11 @@ std::string ReplaceBaseName(const std::string& path, const std::string& base, Pa
     const std::string folderPart = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
     const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
     const std::size_t dot = name.rfind('.');
+    // Windows drops the final "." of a file name, so there "NEW." is the
+    // file NEW; on a POSIX host it is another file, and a name without a
+    // "." gets none.
+    if (dot == std::string::npos && style == PathStyle::Posix)
+        return folderPart + base;
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     return folderPart + base + "." + extension;
 }

@@ -93,8 +93,9 @@ std::string ReplaceFolder(const std::string& path, const std::string& folder);
 std::string ReplaceFolder(const std::string& path, const std::string& folder, platform::PathStyle style);
 
 // The path with its base name replaced: folder part + base + "." + the text
-// after the last "." of the name part (the "." is written even when that text
-// is empty).
+// after the last "." of the name part. Windows style: the "." is written
+// even when the name part has none (Windows drops it again). POSIX style: a
+// name part without a "." gives folder part + base.
 std::string ReplaceBaseName(const std::string& path, const std::string& base);
 std::string ReplaceBaseName(const std::string& path, const std::string& base, platform::PathStyle style);
 

@@ -14,17 +14,49 @@ namespace platform {
 
 namespace {
 
-bool StatPath(const std::string& path, struct stat& st)
-{
-    return ::stat(ToHostPath(path).c_str(), &st) == 0;
-}
-
 bool HasWildcard(const std::string& text)
 {
     return text.find_first_of("*?") != std::string::npos;
 }
 
+// The names a folder holds, "." and ".." left out; empty when it cannot be
+// read. An empty folder text is the current folder.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// ToExistingHostPath of a path already in host form. The folder is listed
+// only when the name does not exist as written.
+std::string ExistingHostPath(const std::string& host)
+{
+    struct stat st {};
+    if (host.empty() || ::lstat(host.c_str(), &st) == 0)
+        return host;
+    const std::size_t slash = host.rfind('/');
+    const std::string prefix = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+    const std::string last = host.substr(prefix.size());
+    if (last.empty() || last == "." || last == "..")
+        return host;
+    return prefix + EntryForName(last, FolderNames(prefix), HostPathStyle());
+}
+
 } // namespace
+
+std::string ToExistingHostPath(const std::string& path)
+{
+    return ExistingHostPath(ToHostPath(path));
+}
 
 int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
 {
@@ -41,31 +73,25 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
     const std::string absFolder = FullPath(folder, CurrentFolder(), PathStyle::Posix);
 
     if (!HasWildcard(last)) {
-        struct stat st {};
-        if (::stat(host.c_str(), &st) != 0)
-            return 0;
         if (last == "." || last == "..")
             return 0;
+        const std::string found = ExistingHostPath(host);
+        struct stat st {};
+        if (::stat(found.c_str(), &st) != 0)
+            return 0;
         entry.folder = absFolder;
-        entry.name = last;
+        const std::size_t cut = found.rfind('/');
+        entry.name = cut == std::string::npos ? found : found.substr(cut + 1);
         entry.bFolder = S_ISDIR(st.st_mode);
         return 1;
     }
 
     // The search itself goes to the folder as written; the absolute folder
     // is only reported.
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return 0;
     std::vector<std::string> names;
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
+    for (const std::string& name : FolderNames(folder))
         if (MatchesWildcard(last, name))
             names.push_back(name);
-    }
-    ::closedir(dir);
     if (names.empty())
         return 0;
     std::sort(names.begin(), names.end());
@@ -80,19 +106,19 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
 bool PathExists(const std::string& path)
 {
     struct stat st {};
-    return ::lstat(ToHostPath(path).c_str(), &st) == 0;
+    return ::lstat(ToExistingHostPath(path).c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& path)
 {
     struct stat st {};
-    return StatPath(path, st) && S_ISDIR(st.st_mode);
+    return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsReadOnly(const std::string& path)
 {
     struct stat st {};
-    return StatPath(path, st) && (st.st_mode & S_IWUSR) == 0;
+    return ::stat(ToExistingHostPath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 int CreateFolder(const std::string& path)
@@ -107,7 +133,7 @@ int RemoveFolder(const std::string& path)
 
 int RenameFile(const std::string& from, const std::string& to)
 {
-    return ::rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0 ? 1 : 0;
+    return ::rename(ToHostPath(from).c_str(), ToExistingHostPath(to).c_str()) == 0 ? 1 : 0;
 }
 
 int RemoveFile(const std::string& path)

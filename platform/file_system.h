@@ -1,7 +1,9 @@
 #pragma once
 // The file-system services the core needs, written for the host. Paths are
 // passed as the user or the device INI file wrote them; each operation
-// converts the path for the file system itself (ToHostPath).
+// converts the path for the file system itself (ToHostPath, or
+// ToExistingHostPath where a file named by the user or the INI file may
+// exist under another letter case).
 
 #include <string>
 #include <vector>
@@ -38,12 +40,31 @@ char PreferredSeparator(PathStyle style);
 std::string FullPath(const std::string& path, const std::string& currentFolder, PathStyle style);
 
 // Whether a name matches a pattern of "*" (any run of characters) and "?"
-// (any one character); every other character matches itself, byte for byte.
+// (any one character) as the Windows directory search matches it; the
+// search of a POSIX host follows the same rule, so it holds in both styles.
+// ASCII letters match in either case, every other byte only itself. A
+// pattern ending in ".*" also matches a name without a "." that the rest of
+// the pattern matches: "*.*" matches every name, "rom.*" matches "rom".
 bool MatchesWildcard(const std::string& pattern, const std::string& name);
+
+// The letter-case fallback: the name of the entry that `name` means in a
+// folder holding `entries`. Device INI files are written on Windows, where
+// ROM.HEX names the file rom.hex. Windows style: `name` itself, the file
+// system ignores letter case. POSIX style: `name` when the folder holds it
+// exactly; else the one entry equal to it ignoring ASCII letter case; when
+// there is none, or two or more, `name` as written.
+std::string EntryForName(const std::string& name, const std::vector<std::string>& entries, PathStyle style);
 
 // The path as the file system must see it: on a POSIX host every "\"
 // becomes "/"; on Windows the path is unchanged.
 std::string ToHostPath(const std::string& path);
+
+// The host path of a file that may exist, as a user or a device INI file
+// names it: ToHostPath, and when the last component does not exist as
+// written, that component taken by the letter-case fallback (EntryForName)
+// in the folder as written. For reading a file, replacing it and asking
+// about it; temporary files are made and removed by their exact names.
+std::string ToExistingHostPath(const std::string& path);
 
 // One entry found by a directory search.
 struct FoundEntry {
@@ -52,16 +73,24 @@ struct FoundEntry {
     bool bFolder = false;
 };
 // Finds the entries that match a pattern whose last component may hold "*"
-// and "?", sorted by name. Returns 1 and fills entry with the first match,
-// 0 when nothing matches.
+// and "?" (MatchesWildcard), sorted by name. A last component without them
+// names one entry, by the letter-case fallback. Returns 1 and fills entry
+// with the first match, 0 when nothing matches.
 int FindFirstEntry(const std::string& pattern, FoundEntry& entry);
 
-bool PathExists(const std::string& path); // any kind of entry
+// Any kind of entry; the name by the letter-case fallback.
+bool PathExists(const std::string& path);
+// Exactly as written: a folder is never taken for its namesake.
 bool IsFolder(const std::string& path);
-bool IsReadOnly(const std::string& path); // POSIX: the owner's write bit is clear
+// POSIX: the owner's write bit is clear. The name by the letter-case
+// fallback, so that the file a rename would replace is the one tested.
+bool IsReadOnly(const std::string& path);
 int CreateFolder(const std::string& path);
 int RemoveFolder(const std::string& path);
-// Replaces `to` by `from` in one atomic step. Returns 1 or 0.
+// Replaces `to` by `from` in one atomic step. `from` is a temporary file
+// and taken by its exact name; `to` by the letter-case fallback, so that a
+// file replacing its namesake keeps the namesake's name, as on Windows.
+// Returns 1 or 0.
 int RenameFile(const std::string& from, const std::string& to);
 int RemoveFile(const std::string& path);
 

@@ -1,5 +1,5 @@
 // The path rules that are pure text: separators, splitting, full paths,
-// wildcard matching and the host form of a path.
+// wildcard matching, the letter-case fallback and the host form of a path.
 
 #include "platform/file_system.h"
 
@@ -169,13 +169,31 @@ std::string FullPath(const std::string& path, const std::string& currentFolder, 
     return full;
 }
 
-bool MatchesWildcard(const std::string& pattern, const std::string& name)
+namespace {
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameLetterIgnoringCase(char a, char b)
+{
+    return LowerAscii(a) == LowerAscii(b);
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetterIgnoringCase);
+}
+
+// "*" and "?" alone, letters in either case.
+bool MatchesStarsAndMarks(const std::string& pattern, const std::string& name)
 {
     // Greedy match with one step of backtracking to the last "*".
     std::size_t p = 0, n = 0;
     std::size_t star = std::string::npos, starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+        if (p < pattern.size() && (pattern[p] == '?' || SameLetterIgnoringCase(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -191,6 +209,36 @@ bool MatchesWildcard(const std::string& pattern, const std::string& name)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+} // namespace
+
+bool MatchesWildcard(const std::string& pattern, const std::string& name)
+{
+    if (MatchesStarsAndMarks(pattern, name))
+        return true;
+    // A final ".*" stands for "any extension, or none": "*.*" takes every
+    // name and "rom.*" takes "rom" too.
+    const std::size_t size = pattern.size();
+    return size >= 2 && pattern.compare(size - 2, 2, ".*") == 0 && name.find('.') == std::string::npos
+        && MatchesStarsAndMarks(pattern.substr(0, size - 2), name);
+}
+
+std::string EntryForName(const std::string& name, const std::vector<std::string>& entries, PathStyle style)
+{
+    if (style == PathStyle::Windows)
+        return name;
+    if (std::find(entries.begin(), entries.end(), name) != entries.end())
+        return name;
+    const std::string* only = nullptr;
+    for (const std::string& entry : entries) {
+        if (!EqualIgnoringCase(entry, name))
+            continue;
+        if (only)
+            return name; // two namesakes: neither is meant
+        only = &entry;
+    }
+    return only ? *only : name;
 }
 
 std::string ToHostPath(const std::string& path)

@@ -17,7 +17,10 @@ CRawOutputFile::~CRawOutputFile() { Close(); }
 int CRawOutputFile::OpenWith(const std::string& path, int flags)
 {
     Close();
-    const std::string hostPath = platform::ToHostPath(path);
+    // A file created exclusively is a temporary file and has its exact
+    // name; a file created or truncated replaces its namesake.
+    const std::string hostPath =
+        (flags & O_EXCL) != 0 ? platform::ToHostPath(path) : platform::ToExistingHostPath(path);
     int fd;
     do {
         fd = ::open(hostPath.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);

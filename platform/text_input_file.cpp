@@ -17,7 +17,7 @@ CTextInputFile::~CTextInputFile() { Close(); }
 int CTextInputFile::Open(const std::string& path, bool bTextMode)
 {
     Close();
-    const std::string hostPath = platform::ToHostPath(path);
+    const std::string hostPath = platform::ToExistingHostPath(path);
     int fd;
     do {
         fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);

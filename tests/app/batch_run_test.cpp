@@ -105,7 +105,7 @@ TEST_F(BatchRunTest, BaseNameOptionKeepsFolderAndExtension)
                 "DEV1.pa1",
                 {"/un/rom.usa"}});
     ApplyBaseNameOption("NEW");
-    ExpectPaths({{"C:\\in\\NEW.hex", "/in/NEW.", "/in.d/NEW.fdc"}, "/out/NEW.pa0", "NEW.pa1", {"/un/NEW.usa"}});
+    ExpectPaths({{"C:\\in\\NEW.hex", "/in/NEW", "/in.d/NEW.fdc"}, "/out/NEW.pa0", "NEW.pa1", {"/un/NEW.usa"}});
 }
 
 TEST_F(BatchRunTest, FolderThenBaseName)

@@ -464,7 +464,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Posix, ReplaceBaseNameRules,
     ::testing::Values(ReplaceCase{P, "/in/rom.hex", "NEW", "/in/NEW.hex"},
-                      ReplaceCase{P, "/in.d/rom", "NEW", "/in.d/NEW."},
+                      // "NEW." would be another file than "NEW" here: a name
+                      // without a "." gets none.
+                      ReplaceCase{P, "/in.d/rom", "NEW", "/in.d/NEW"},
+                      ReplaceCase{P, "C:\\in\\rom", "NEW", "C:\\in\\NEW"},
+                      ReplaceCase{P, "rom", "NEW", "NEW"},
+                      ReplaceCase{P, "/in/", "NEW", "/in/NEW"},
+                      ReplaceCase{P, "/in/rom.", "NEW", "/in/NEW."},
+                      ReplaceCase{P, "/in/.hex", "NEW", "/in/NEW.hex"},
                       ReplaceCase{P, "C:\\in\\rom.hex", "NEW", "C:\\in\\NEW.hex"},
                       ReplaceCase{P, "a/b\\c.d", "X", "a/b\\X.d"},
                       ReplaceCase{P, "C:/in/rom.hex", "NEW", "C:/in/NEW.hex"}));
@@ -621,8 +628,13 @@ TEST_F(HostFileNames, NormalizePathOnRealFolders)
         {"./sub/*", m_real + "/sub/x.ini"},
         {m_folder.Path() + "/sub/*.ini", m_folder.Path() + "/sub/x.ini"},
         {m_folder.Path() + "\\notes.txt", m_folder.Path() + "/notes.txt"},
-        // The file system of this host tells letter cases apart.
-        {"DEV1.INI", "DEV1.INI"},
+        // A name that does not exist as written means its one namesake;
+        // wildcards match either case. The folder is taken as written.
+        {"DEV1.INI", m_real + "/dev1.ini"},
+        {"sub\\X.Ini", m_real + "/sub/x.ini"},
+        {"SUB\\x.ini", "SUB\\x.ini"},
+        {"D*.INI", m_real + "/dev1.ini"},
+        {"NOTES.*", m_real + "/notes.txt"},
         {" nothing.ini ", "nothing.ini"},
         {"", ""},
     };
@@ -642,10 +654,39 @@ TEST_F(HostFileNames, FileExistsOnRealFolders)
     EXPECT_FALSE(FileExists("sub"));
     EXPECT_FALSE(FileExists(m_folder.Path()));
     EXPECT_FALSE(FileExists("s*"));
-    EXPECT_FALSE(FileExists("DEV1.INI"));
+    EXPECT_TRUE(FileExists("DEV1.INI"));
+    EXPECT_TRUE(FileExists("Dev?.Ini"));
+    EXPECT_FALSE(FileExists("SUB"));
     EXPECT_FALSE(FileExists("missing.ini"));
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists("  "));
+}
+
+TEST_F(HostFileNames, IniArgumentWithTwoNamesakes)
+{
+    WriteFileBytes(m_folder.File("Pair.ini"), "x");
+    WriteFileBytes(m_folder.File("PAIR.INI"), "x");
+    ScopedCurrentFolder here(m_folder.Path());
+    ASSERT_TRUE(here.Changed());
+    struct Case {
+        std::string input;
+        std::string expected;
+        bool exists;
+    };
+    const std::vector<Case> cases{
+        // Neither namesake is meant: the name is taken as written.
+        {"pair.ini", "pair.ini", false},
+        // An exact match wins over its case variants.
+        {"PAIR.INI", m_real + "/PAIR.INI", true},
+        {"Pair.ini", m_real + "/Pair.ini", true},
+        // Wildcards take the first match by name, in either case.
+        {"pair.*", m_real + "/PAIR.INI", true},
+        {"p*.ini", m_real + "/PAIR.INI", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormalizePath(c.input), c.expected) << c.input;
+        EXPECT_EQ(FileExists(c.input), c.exists) << c.input;
+    }
 }
 
 TEST_F(HostFileNames, CheckFileNameOfTheHost)

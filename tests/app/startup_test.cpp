@@ -221,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"IllegalCharacter", "de;v.ini", "", "Illegal character", "", 0},
         IniCase{"NameBeginningWithMinus", "./-dev.ini", "", "Illegal character", "", 0},
         IniCase{"Missing", "none.ini", "Argument is missing", "INI file is not found", "", 0},
-        IniCase{"OtherLetterCaseIsMissing", "DEV1.INI", "", "INI file is not found", "", 0},
+        // A name in another letter case means its one namesake.
+        IniCase{"OtherLetterCaseFindsTheNamesake", "DEV1.INI", "", "", "Dev1.ini", 1},
+        IniCase{"OtherLetterCaseByWildcard", "dev?.INI", "", "", "Dev1.ini", 1},
         IniCase{"Folder", "sub.ini", "", "INI file is not found", "", 0},
         // A file that does not load keeps its path, so it is remembered.
         IniCase{"NotLoadable", "plain.ini", "", "INI file does not include ZKV information", "plain.ini", 0}),

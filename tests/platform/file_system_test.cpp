@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
+using test_support::FolderEntries;
 using test_support::ReadFileBytes;
 using test_support::RealFolder;
 using test_support::ScopedCurrentFolder;
@@ -24,7 +28,7 @@ protected:
     void SetUp() override
     {
         // Byte order puts upper case before lower case.
-        for (const char* name : {"b.ini", "a.ini", "C.ini", "r[1].hex", "r1.hex", "notes.txt"})
+        for (const char* name : {"b.ini", "a.ini", "C.ini", "r[1].hex", "r1.hex", "notes.txt", "Pair.dat", "PAIR.DAT"})
             WriteFileBytes(m_folder.File(name), "x");
         ASSERT_EQ(::mkdir(m_folder.File("sub").c_str(), 0777), 0);
         ASSERT_EQ(::mkdir(m_folder.File("a.ini.d").c_str(), 0777), 0);
@@ -72,8 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"*.hexx", 0, "", false, ""},
         SearchCase{"r[1]*", 1, "r[1].hex", false, ""},
         SearchCase{"a.ini", 1, "a.ini", false, ""},
-        SearchCase{"A.INI", 0, "", false, ""},
         SearchCase{"sub", 1, "sub", true, ""},
+        // Letter case: wildcards match either case; a name without them
+        // means its one namesake when it does not exist as written.
+        SearchCase{"*.INI", 1, "C.ini", false, ""},
+        SearchCase{"B*", 1, "b.ini", false, ""},
+        SearchCase{"pair.*", 1, "PAIR.DAT", false, ""},
+        SearchCase{"A.INI", 1, "a.ini", false, ""},
+        SearchCase{"Sub", 1, "sub", true, ""},
+        SearchCase{"sub/INNER.INI", 1, "inner.ini", false, "/sub"},
+        SearchCase{"SUB/inner.ini", 0, "", false, ""},
+        SearchCase{"pair.dat", 0, "", false, ""},
+        SearchCase{"PAIR.DAT", 1, "PAIR.DAT", false, ""},
+        SearchCase{"Pair.dat", 1, "Pair.dat", false, ""},
+        // A pattern ending in ".*" takes names without a "." too.
+        SearchCase{"NOTES.*", 1, "notes.txt", false, ""},
+        SearchCase{"su?.*", 1, "sub", true, ""},
         SearchCase{"sub/*.ini", 1, "inner.ini", false, "/sub"},
         SearchCase{"sub\\inner.ini", 1, "inner.ini", false, "/sub"},
         SearchCase{"sub/", 0, "", false, ""},
@@ -157,6 +175,90 @@ TEST(FileSystem, PathExistsForEveryKindOfEntry)
     EXPECT_TRUE(platform::PathExists(folder.File("dangling")));
     EXPECT_FALSE(platform::PathExists(folder.File("missing")));
 }
+
+// The files of a folder with their contents.
+using Files = std::map<std::string, std::string>;
+
+Files FolderFiles(const std::string& folder)
+{
+    Files files;
+    for (const std::string& name : FolderEntries(folder))
+        files[name] = ReadFileBytes(folder + "/" + name);
+    return files;
+}
+
+struct ReplaceCase {
+    const char* name;
+    Files before;
+    std::string target; // the final name as written
+    Files after;
+};
+
+class RenameOverANamesake : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(RenameOverANamesake, ReplacesTheEntryTheNameMeans)
+{
+    const ReplaceCase& c = GetParam();
+    TempFolder folder;
+    for (const auto& [name, bytes] : c.before)
+        WriteFileBytes(folder.File(name), bytes);
+    WriteFileBytes(folder.File("Pack.tmp.7"), "new");
+    EXPECT_EQ(platform::RenameFile(folder.Path() + "\\Pack.tmp.7", folder.Path() + "\\" + c.target), 1);
+    EXPECT_EQ(FolderFiles(folder.Path()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, RenameOverANamesake,
+    ::testing::Values(
+        ReplaceCase{"OneNamesake", {{"out.pa0", "old"}, {"x", "x"}}, "OUT.PA0", {{"out.pa0", "new"}, {"x", "x"}}},
+        ReplaceCase{"TwoNamesakes",
+                    {{"out.pa0", "a"}, {"Out.pa0", "b"}},
+                    "OUT.PA0",
+                    {{"OUT.PA0", "new"}, {"Out.pa0", "b"}, {"out.pa0", "a"}}},
+        ReplaceCase{"ExactNameWins", {{"out.pa0", "a"}, {"OUT.PA0", "b"}}, "OUT.PA0", {{"OUT.PA0", "new"}, {"out.pa0", "a"}}},
+        ReplaceCase{"NoNamesake", {{"out.pa1", "a"}}, "OUT.PA0", {{"OUT.PA0", "new"}, {"out.pa1", "a"}}}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
+
+TEST(FileSystem, TheRenamedFileIsTakenByItsExactName)
+{
+    // Temporary files are made under their exact names; a namesake of one
+    // is somebody else's.
+    TempFolder folder;
+    WriteFileBytes(folder.File("pack.tmp.7"), "theirs");
+    EXPECT_EQ(platform::RenameFile(folder.File("Pack.tmp.7"), folder.File("out.pa0")), 0);
+    EXPECT_EQ(FolderFiles(folder.Path()), (Files{{"pack.tmp.7", "theirs"}}));
+}
+
+struct NamesakeQueryCase {
+    const char* name;
+    std::vector<std::pair<std::string, mode_t>> files;
+    std::string asked;
+    bool exists;
+    bool readOnly;
+};
+
+class QueriesOfANamesake : public ::testing::TestWithParam<NamesakeQueryCase> {};
+
+TEST_P(QueriesOfANamesake, LookAtTheEntryTheNameMeans)
+{
+    const NamesakeQueryCase& c = GetParam();
+    TempFolder folder;
+    for (const auto& [name, mode] : c.files) {
+        WriteFileBytes(folder.File(name), "x");
+        ASSERT_EQ(::chmod(folder.File(name).c_str(), mode), 0);
+    }
+    EXPECT_EQ(platform::PathExists(folder.File(c.asked)), c.exists);
+    EXPECT_EQ(platform::IsReadOnly(folder.Path() + "\\" + c.asked), c.readOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, QueriesOfANamesake,
+    ::testing::Values(NamesakeQueryCase{"OneNamesake", {{"rom.pa0", 0444}}, "ROM.PA0", true, true},
+                      NamesakeQueryCase{"OneWritableNamesake", {{"rom.pa0", 0644}}, "ROM.PA0", true, false},
+                      NamesakeQueryCase{"TwoNamesakes", {{"rom.pa0", 0444}, {"Rom.pa0", 0444}}, "ROM.PA0", false, false},
+                      NamesakeQueryCase{"ExactNameWins", {{"rom.pa0", 0444}, {"ROM.PA0", 0644}}, "ROM.PA0", true, false},
+                      NamesakeQueryCase{"NoNamesake", {{"rom.pa1", 0444}}, "ROM.PA0", false, false}),
+    [](const ::testing::TestParamInfo<NamesakeQueryCase>& info) { return std::string(info.param.name); });
 
 TEST(FileSystem, RenameReplacesTheTarget)
 {

@@ -1,11 +1,13 @@
 // The path rules of the platform layer that are pure text: splitting,
-// full paths, wildcard matching and the host form of a path.
+// full paths, wildcard matching, the letter-case fallback and the host form
+// of a path.
 
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using platform::PathStyle;
 
@@ -122,7 +124,7 @@ struct WildcardCase {
 
 class WildcardRules : public ::testing::TestWithParam<WildcardCase> {};
 
-TEST_P(WildcardRules, MatchStarAndQuestionMarkOnly)
+TEST_P(WildcardRules, MatchAsTheWindowsDirectorySearchDoes)
 {
     const WildcardCase& c = GetParam();
     EXPECT_EQ(platform::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
@@ -136,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         WildcardCase{"*.ini", "dev1.ini", true},
         WildcardCase{"*.ini", ".ini", true},
         WildcardCase{"*.ini", "dev1.inix", false},
-        WildcardCase{"*.INI", "dev1.ini", false},
+        // ASCII letters match in either case; other bytes only themselves.
+        WildcardCase{"*.INI", "dev1.ini", true},
+        WildcardCase{"DEV?.ini", "dev1.INI", true},
+        WildcardCase{"r\xC4m", "r\xE4m", false},
+        WildcardCase{"a*[", "Ab{", false},
         WildcardCase{"?.ini", "a.ini", true},
         WildcardCase{"?.ini", "ab.ini", false},
         WildcardCase{"?.ini", ".ini", false},
@@ -150,7 +156,62 @@ INSTANTIATE_TEST_SUITE_P(
         WildcardCase{"a\\*", "a\\bc", true},
         WildcardCase{"a?c", "a\xE9" "c", true},
         WildcardCase{"", "", true},
-        WildcardCase{"", "a", false}));
+        WildcardCase{"", "a", false},
+        // A pattern ending in ".*" also matches a name without a "." that the
+        // rest of the pattern matches.
+        WildcardCase{"*.*", "rom", true},
+        WildcardCase{"*.*", "rom.hex", true},
+        WildcardCase{"*.*", "", true},
+        WildcardCase{"rom.*", "rom", true},
+        WildcardCase{"rom.*", "ROM", true},
+        WildcardCase{"rom.*", "rom.", true},
+        WildcardCase{"r?m.*", "rim", true},
+        WildcardCase{"rom.*", "roma", false},
+        WildcardCase{"rom.*", "ro", false},
+        WildcardCase{"rom.*", "rom1.hex", false},
+        WildcardCase{"a.*", "b", false},
+        WildcardCase{"*.h*", "rom", false},
+        WildcardCase{"*.?", "rom", false},
+        WildcardCase{".*", "rom", false},
+        WildcardCase{".*", "", true}));
+
+struct EntryCase {
+    PathStyle style;
+    std::string name;                 // the name as written
+    std::vector<std::string> entries; // the names the folder holds
+    std::string entry;                // the name the file system is asked for
+};
+
+class LetterCaseFallback : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(LetterCaseFallback, NamesTheOneEntryOfThatNameIgnoringCase)
+{
+    const EntryCase& c = GetParam();
+    EXPECT_EQ(platform::EntryForName(c.name, c.entries, c.style), c.entry) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterCaseFallback,
+    // The file system itself ignores letter case: the name is passed on.
+    ::testing::Values(EntryCase{W, "ROM.HEX", {"rom.hex"}, "ROM.HEX"},
+                      EntryCase{W, "ROM.HEX", {"rom.hex", "Rom.Hex"}, "ROM.HEX"},
+                      EntryCase{W, "rom.hex", {}, "rom.hex"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, LetterCaseFallback,
+    ::testing::Values(EntryCase{P, "ROM.HEX", {"rom.hex"}, "rom.hex"},
+                      EntryCase{P, "ROM.HEX", {"a.hex", "Rom.hex", "rom.hexx", "om.hex"}, "Rom.hex"},
+                      // Two candidates: the name as written.
+                      EntryCase{P, "ROM.HEX", {"rom.hex", "Rom.Hex"}, "ROM.HEX"},
+                      // An exact match wins over its case variants.
+                      EntryCase{P, "ROM.HEX", {"rom.hex", "ROM.HEX"}, "ROM.HEX"},
+                      EntryCase{P, "Rom.hex", {"rom.hex", "Rom.hex", "ROM.HEX"}, "Rom.hex"},
+                      EntryCase{P, "ROM.HEX", {}, "ROM.HEX"},
+                      EntryCase{P, "ROM.HEX", {"rom.he", "rom.hex.bak"}, "ROM.HEX"},
+                      // Only ASCII letters have a case.
+                      EntryCase{P, "R\xC4M.HEX", {"r\xE4m.hex"}, "R\xC4M.HEX"},
+                      EntryCase{P, "R\xC4M.HEX", {"r\xC4m.hex"}, "r\xC4m.hex"},
+                      EntryCase{P, "A[1]", {"a{1}"}, "A[1]"}));
 
 TEST(HostPath, BackslashesBecomeSlashes)
 {

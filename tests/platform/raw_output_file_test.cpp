@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+using test_support::FolderEntries;
 using test_support::ReadFileBytes;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
@@ -75,6 +77,53 @@ TEST_F(RawOutputFile, CreateExclusiveRefusesAnExistingEntry)
     EXPECT_EQ(file.Write("mine"), 1);
     EXPECT_EQ(file.Close(), 1);
     EXPECT_EQ(ReadFileBytes(fresh), "mine");
+}
+
+struct NamesakeCreateCase {
+    const char* name;
+    std::map<std::string, std::string> before; // name, contents
+    std::string target;
+    std::map<std::string, std::string> after;
+};
+
+class CreateOverANamesake : public RawOutputFile, public ::testing::WithParamInterface<NamesakeCreateCase> {};
+
+TEST_P(CreateOverANamesake, TruncatesTheEntryTheNameMeans)
+{
+    const NamesakeCreateCase& c = GetParam();
+    for (const auto& [name, bytes] : c.before)
+        WriteFileBytes(m_folder.File(name), bytes);
+    CRawOutputFile file;
+    ASSERT_EQ(file.Create(m_folder.Path() + "\\" + c.target), 1);
+    EXPECT_EQ(file.Write("new"), 1);
+    EXPECT_EQ(file.Close(), 1);
+    std::map<std::string, std::string> after;
+    for (const std::string& name : FolderEntries(m_folder.Path()))
+        after[name] = ReadFileBytes(m_folder.File(name));
+    EXPECT_EQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, CreateOverANamesake,
+    ::testing::Values(
+        NamesakeCreateCase{"OneNamesake", {{"rom.hex", "old contents"}}, "ROM.HEX", {{"rom.hex", "new"}}},
+        NamesakeCreateCase{"TwoNamesakes",
+                           {{"rom.hex", "a"}, {"Rom.hex", "b"}},
+                           "ROM.HEX",
+                           {{"ROM.HEX", "new"}, {"Rom.hex", "b"}, {"rom.hex", "a"}}},
+        NamesakeCreateCase{"ExactNameWins", {{"rom.hex", "a"}, {"ROM.HEX", "b"}}, "ROM.HEX",
+                           {{"ROM.HEX", "new"}, {"rom.hex", "a"}}}),
+    [](const ::testing::TestParamInfo<NamesakeCreateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RawOutputFile, CreateExclusiveKeepsTheExactName)
+{
+    // A temporary file is never taken for a namesake.
+    WriteFileBytes(m_folder.File("pack.tmp"), "theirs");
+    CRawOutputFile file;
+    ASSERT_EQ(file.CreateExclusive(m_folder.File("Pack.tmp")), 1);
+    EXPECT_EQ(file.Close(), 1);
+    EXPECT_EQ(FolderEntries(m_folder.Path()), (std::vector<std::string>{"Pack.tmp", "pack.tmp"}));
+    EXPECT_EQ(ReadFileBytes(m_folder.File("pack.tmp")), "theirs");
 }
 
 TEST_F(RawOutputFile, CreateFailsWhereNoFileCanBe)

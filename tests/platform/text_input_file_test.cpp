@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 using test_support::TempFolder;
@@ -248,5 +250,40 @@ TEST(TextInputFile, BackslashesReachTheFileSystemAsSlashes)
     ASSERT_EQ(file.Open(path), 1);
     EXPECT_EQ(ReadAll(file, 10), (std::vector<std::string>{"x\n"}));
 }
+
+struct NamesakeOpenCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files; // name, contents
+    std::string asked;
+    int opens;
+    std::vector<std::string> lines;
+};
+
+class OpenANamesake : public ::testing::TestWithParam<NamesakeOpenCase> {};
+
+TEST_P(OpenANamesake, ReadsTheEntryTheNameMeans)
+{
+    // Device INI files are written where letter case does not count.
+    const NamesakeOpenCase& c = GetParam();
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.File("sub").c_str(), 0777), 0);
+    for (const auto& [name, bytes] : c.files)
+        WriteFileBytes(folder.File(name), bytes);
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.Path() + "\\" + c.asked), c.opens) << c.asked;
+    EXPECT_EQ(ReadAll(file, 100), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, OpenANamesake,
+    ::testing::Values(
+        NamesakeOpenCase{"OneNamesake", {{"rom.hex", "lower\r\n"}}, "ROM.HEX", 1, {"lower\n"}},
+        NamesakeOpenCase{"NamesakeInAFolder", {{"sub/rom.hex", "lower\r\n"}}, "sub\\Rom.Hex", 1, {"lower\n"}},
+        NamesakeOpenCase{"TwoNamesakes", {{"rom.hex", "a\n"}, {"Rom.hex", "b\n"}}, "ROM.HEX", 0, {}},
+        NamesakeOpenCase{"ExactNameWins", {{"rom.hex", "a\n"}, {"ROM.HEX", "b\n"}}, "ROM.HEX", 1, {"b\n"}},
+        // Only the name falls back; the folder is taken as written.
+        NamesakeOpenCase{"FolderAsWritten", {{"sub/rom.hex", "a\n"}}, "SUB\\rom.hex", 0, {}},
+        NamesakeOpenCase{"NoNamesake", {{"rom.he", "a\n"}}, "ROM.HEX", 0, {}}),
+    [](const ::testing::TestParamInfo<NamesakeOpenCase>& info) { return std::string(info.param.name); });
 
 } // namespace
