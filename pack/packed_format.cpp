@@ -1,6 +1,7 @@
 #include "pack/packed_format.h"
 
 #include "check/messages.h"
+#include "platform/file_system.h"
 
 std::vector<std::string> PackedHeaderLines(const std::string& modelName)
 {
@@ -25,16 +26,18 @@ std::vector<std::string> SplitBlankWords(const std::string& text)
 
 std::string RomCommentSuffix(const std::string& packedPath)
 {
-    // The reader drops exactly three characters of the first word, so the
-    // suffix always has three and none of them may split the word (a
-    // blank) or the line (a control character): those are written as
-    // "_", and so are the places missing before a "." close to the start
-    // or in a path without one.
+    // The characters come from the packed file's name, never its folder,
+    // so that the same files packed in another folder give the same packed
+    // file. The reader drops exactly three characters of the first word,
+    // so the suffix always has three and none of them may split the word
+    // (a blank) or the line (a control character): those are written as
+    // "_", and so are the places missing in a short name or one without a
+    // ".".
     std::string suffix(3, '_');
-    const std::size_t dot = packedPath.rfind('.');
-    if (dot != std::string::npos) {
-        const std::size_t start = dot >= 3 ? dot - 3 : 0;
-        suffix.replace(3 - (dot - start), dot - start, packedPath, start, dot - start);
+    const platform::PathParts parts = platform::SplitPath(packedPath, platform::HostPathStyle());
+    if (!parts.ext.empty()) {
+        const std::size_t taken = parts.fname.size() < 3 ? parts.fname.size() : 3;
+        suffix.replace(3 - taken, taken, parts.fname, parts.fname.size() - taken, taken);
     }
     for (char& c : suffix) {
         const unsigned char u = static_cast<unsigned char>(c);

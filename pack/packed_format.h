@@ -24,9 +24,9 @@ inline bool IsRomKind(WORD kind) { return kind == KIND_INTEL_HEX || kind == KIND
 // Words of a text split at blanks; runs of blanks count as one.
 std::vector<std::string> SplitBlankWords(const std::string& text);
 
-// The three characters before the last "." of the packed file's path, each
-// blank or control character written as "_", and "_" for every place that
-// the path does not have.
+// The three characters before the last "." of the packed file's name (its
+// folder never counts), each blank or control character written as "_",
+// and "_" for every place that the name does not have.
 std::string RomCommentSuffix(const std::string& packedPath);
 
 // The comment line of a section as the writer puts it: ROM kinds get the

@@ -204,10 +204,10 @@ TEST_F(OrderTest, BaseNameOptionAloneKeepsTheFolders)
     const ProgramRun run = Ravelist({"-p", "-n", "B", Ini()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, PackReport(Dir(), "B"));
-    // The suffix is the three characters before the last "." of the whole
-    // packed path, here the end of the folder name, its separator and "B".
-    std::string expected = ReplaceLine(ExpectedPacked({}), "ROM7X1 data rev 2", "ROMr/B data rev 2");
-    expected = ReplaceLine(expected, "HEX7X1 image", "HEXr/B image");
+    // The suffix is the three characters before the last "." of the packed
+    // file's name, "_" where the name has none: the folder never counts.
+    std::string expected = ReplaceLine(ExpectedPacked({}), "ROM7X1 data rev 2", "ROM__B data rev 2");
+    expected = ReplaceLine(expected, "HEX7X1 image", "HEX__B image");
     EXPECT_EQ(ReadFileBytes(In("B.pa0")), expected);
 
     const ProgramRun unpack = Ravelist({"-u", "-n", "B", Ini()});

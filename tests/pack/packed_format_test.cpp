@@ -21,6 +21,9 @@ TEST(PackedFormat, RomCommentSuffix)
         {"C:\\out\\ABC123.pa0", "123"},
         {"XY1A01.pa1", "A01"},
         {"/out/v1.2/ORDER.pa0", "DER"},
+        {"/out/v1.2/PACKED", "___"},     // a "." in a folder never counts
+        {"/orders/ord.1 x/A.pa0", "__A"}, // nor do the folder's characters
+        {"C:\\ord.1\\AB.pa0", "_AB"},
         {"a.b.c", "a.b"},    // the last "." counts
         // Always three characters, none that would split the word or the
         // line: the reader drops exactly three.
