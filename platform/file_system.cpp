@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/memory_volume.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -72,6 +74,19 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
         return 0;
     const std::string absFolder = FullPath(folder, CurrentFolder(), PathStyle::Posix);
 
+    if (const MemoryVolume* volume = MountedVolume()) {
+        std::vector<std::string> names;
+        for (const std::string& name : volume->List(folder))
+            if (HasWildcard(last) ? MatchesWildcard(last, name) : name == last)
+                names.push_back(name);
+        if (names.empty())
+            return 0;
+        entry.folder = absFolder;
+        entry.name = names.front();
+        entry.bFolder = volume->IsFolder((folder.empty() || folder == "/" ? folder : folder + "/") + entry.name);
+        return 1;
+    }
+
     if (!HasWildcard(last)) {
         if (last == "." || last == "..")
             return 0;
@@ -105,39 +120,53 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
 
 bool PathExists(const std::string& path)
 {
+    if (const MemoryVolume* volume = MountedVolume())
+        return volume->Exists(path);
     struct stat st {};
     return ::lstat(ToExistingHostPath(path).c_str(), &st) == 0;
 }
 
 bool IsFolder(const std::string& path)
 {
+    if (const MemoryVolume* volume = MountedVolume())
+        return volume->IsFolder(path);
     struct stat st {};
     return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsReadOnly(const std::string& path)
 {
+    if (const MemoryVolume* volume = MountedVolume())
+        return volume->IsReadOnly(path);
     struct stat st {};
     return ::stat(ToExistingHostPath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 int CreateFolder(const std::string& path)
 {
+    if (MemoryVolume* volume = MountedVolume())
+        return volume->MakeFolder(path) ? 1 : 0;
     return ::mkdir(ToHostPath(path).c_str(), 0777) == 0 ? 1 : 0;
 }
 
 int RemoveFolder(const std::string& path)
 {
+    if (MemoryVolume* volume = MountedVolume())
+        return volume->RemoveFolder(path) ? 1 : 0;
     return ::rmdir(ToHostPath(path).c_str()) == 0 ? 1 : 0;
 }
 
 int RenameFile(const std::string& from, const std::string& to)
 {
+    if (MemoryVolume* volume = MountedVolume())
+        return volume->Rename(from, to) ? 1 : 0;
     return ::rename(ToHostPath(from).c_str(), ToExistingHostPath(to).c_str()) == 0 ? 1 : 0;
 }
 
 int RemoveFile(const std::string& path)
 {
+    if (MemoryVolume* volume = MountedVolume())
+        return volume->Remove(path) ? 1 : 0;
     return ::unlink(ToHostPath(path).c_str()) == 0 ? 1 : 0;
 }
 

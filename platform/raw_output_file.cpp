@@ -1,6 +1,7 @@
 #include "platform/raw_output_file.h"
 
 #include "platform/file_system.h"
+#include "platform/memory_volume.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +18,15 @@ CRawOutputFile::~CRawOutputFile() { Close(); }
 int CRawOutputFile::OpenWith(const std::string& path, int flags)
 {
     Close();
+    if (platform::MemoryVolume* volume = platform::MountedVolume()) {
+        if (!volume->MakeFile(path, (flags & O_EXCL) != 0))
+            return 0;
+        m_strMemoryPath = path;
+        m_bInMemory = true;
+        m_bFailed = false;
+        m_buffer.clear();
+        return 1;
+    }
     // A file created exclusively is a temporary file and has its exact
     // name; a file created or truncated replaces its namesake.
     const std::string hostPath =
@@ -57,7 +67,7 @@ int CRawOutputFile::Flush()
             if (static_cast<long long>(want) > s_nFailAfter)
                 want = static_cast<std::size_t>(s_nFailAfter);
         }
-        const ssize_t n = ::write(m_fd, m_buffer.data() + done, want);
+        const ssize_t n = WriteSome(m_buffer.data() + done, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -72,9 +82,17 @@ int CRawOutputFile::Flush()
     return m_bFailed ? 0 : 1;
 }
 
+ssize_t CRawOutputFile::WriteSome(const char* data, std::size_t size)
+{
+    if (!m_bInMemory)
+        return ::write(m_fd, data, size);
+    platform::MemoryVolume* volume = platform::MountedVolume();
+    return volume && volume->Append(m_strMemoryPath, data, size) ? static_cast<ssize_t>(size) : -1;
+}
+
 int CRawOutputFile::Write(const char* data, std::size_t size)
 {
-    if (m_fd < 0 || m_bFailed)
+    if (!IsOpen() || m_bFailed)
         return 0;
     if (m_buffer.size() + size > kBlockSize && !Flush())
         return 0;
@@ -98,9 +116,15 @@ int CRawOutputFile::CloseSynced()
 
 int CRawOutputFile::CloseFile(bool bSync)
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return 1;
     Flush();
+    if (m_bInMemory) {
+        m_bInMemory = false;
+        m_strMemoryPath.clear();
+        m_buffer.clear();
+        return m_bFailed ? 0 : 1;
+    }
     if (bSync && !m_bFailed && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         m_bFailed = true;
     if (::close(m_fd) != 0 && errno != EINTR)

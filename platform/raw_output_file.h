@@ -1,10 +1,12 @@
 #pragma once
 // Raw output file: bytes are written exactly as given (no text conversion),
-// buffered in large blocks. Every write and the close report failure, and a
-// failure is sticky: once a write failed, Close() returns 0 as well.
+// buffered in large blocks (into a file of the memory volume while one is
+// mounted). Every write and the close report failure, and a failure is
+// sticky: once a write failed, Close() returns 0 as well.
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 class CRawOutputFile {
 public:
@@ -30,7 +32,7 @@ public:
     // The same, but the data is synced to disk first: for a finished file
     // that is about to be renamed over an earlier one.
     int CloseSynced();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_bInMemory; }
     bool HasFailed() const { return m_bFailed; }
 
     // Test seam: the file accepts this many more bytes, then every write
@@ -41,9 +43,12 @@ public:
 private:
     int OpenWith(const std::string& path, int flags);
     int Flush();
+    ssize_t WriteSome(const char* data, std::size_t size);
     int CloseFile(bool bSync);
 
     int m_fd = -1;
+    bool m_bInMemory = false;    // created on a mounted memory volume
+    std::string m_strMemoryPath; // its name there
     bool m_bFailed = false;
     std::string m_buffer;
     static long long s_nFailAfter;

@@ -1,6 +1,7 @@
 #include "platform/text_input_file.h"
 
 #include "platform/file_system.h"
+#include "platform/memory_volume.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +18,16 @@ CTextInputFile::~CTextInputFile() { Close(); }
 int CTextInputFile::Open(const std::string& path, bool bTextMode)
 {
     Close();
+    if (const platform::MemoryVolume* volume = platform::MountedVolume()) {
+        // The whole file is the one block; it is never refilled.
+        const std::string* data = volume->FileData(path);
+        if (!data)
+            return 0;
+        m_buffer = *data;
+        m_bInMemory = true;
+        m_bTextMode = bTextMode;
+        return 1;
+    }
     const std::string hostPath = platform::ToExistingHostPath(path);
     int fd;
     do {
@@ -43,6 +54,7 @@ void CTextInputFile::Close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_bInMemory = false;
     m_buffer.clear();
     m_nBufPos = 0;
     m_nBufStart = 0;
@@ -51,7 +63,7 @@ void CTextInputFile::Close()
 
 int CTextInputFile::FillBuffer()
 {
-    if (m_fd < 0)
+    if (m_fd < 0) // closed, or in memory: there is no further block
         return 0;
     m_nBufStart += m_buffer.size();
     m_buffer.resize(kBlockSize);
@@ -85,7 +97,7 @@ int CTextInputFile::NextRawByte()
 
 int CTextInputFile::ReadChar()
 {
-    if (m_fd < 0 || m_bEof)
+    if (!IsOpen() || m_bEof)
         return -1;
     int c = PeekRawByte();
     if (c < 0 || (m_bTextMode && c == kCtrlZ)) {
@@ -107,7 +119,7 @@ int CTextInputFile::ReadString(std::string& line, std::size_t maxChars)
     line.clear();
     while (line.size() < maxChars) {
         // Fast path: copy plain bytes straight from the block.
-        if (m_fd >= 0 && !m_bEof && m_nBufPos < m_buffer.size()) {
+        if (IsOpen() && !m_bEof && m_nBufPos < m_buffer.size()) {
             const char* p = m_buffer.data() + m_nBufPos;
             const std::size_t avail = m_buffer.size() - m_nBufPos;
             std::size_t room = maxChars - line.size();
@@ -142,11 +154,13 @@ std::uint64_t CTextInputFile::GetPosition() const
 
 int CTextInputFile::Seek(std::uint64_t position)
 {
-    if (m_fd < 0)
+    if (!IsOpen())
         return 0;
     if (position >= m_nBufStart && position <= m_nBufStart + m_buffer.size()) {
         m_nBufPos = static_cast<std::size_t>(position - m_nBufStart);
     } else {
+        if (m_bInMemory)
+            return 0; // beyond the end of the file
         if (::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) < 0)
             return 0;
         m_buffer.clear();

@@ -3,7 +3,8 @@
 // host: CR LF reads as LF, a byte 0x1A ends the file, and a read takes at most
 // N characters, keeping the LF when it fits (like fgets with a buffer of N+1).
 // The logical position can be read and restored, so a reader can look ahead
-// and go back. Reads are served from a large block buffer.
+// and go back. Reads are served from a large block buffer (on a mounted
+// memory volume, the whole file is that buffer).
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     // Returns 1 on success, 0 on failure.
     int Open(const std::string& path, bool bTextMode = true);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_bInMemory; }
 
     // Reads the next line: at most maxChars characters, stopping after an LF
     // (which is kept). Returns 0 (and an empty line) at end of file before
@@ -43,6 +44,7 @@ private:
     int PeekRawByte();
 
     int m_fd = -1;
+    bool m_bInMemory = false;     // opened on a mounted memory volume
     bool m_bTextMode = true;
     bool m_bEof = false;          // 0x1A seen or end of file reached
     std::string m_buffer;         // current block
