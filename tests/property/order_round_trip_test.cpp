@@ -38,6 +38,10 @@ const std::string kBackFolder = "/orders/back 2.d";
 const std::string kIniPath = kPackFolder + "/device.ini";
 constexpr std::int64_t kAddressLimit = 0x1000000;
 
+#ifndef RAVELIST_PROPERTY_DEFAULT_ORDERS
+#define RAVELIST_PROPERTY_DEFAULT_ORDERS 3000
+#endif
+
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback)
 {
     const char* text = std::getenv(name);
@@ -443,7 +447,7 @@ struct Coverage {
 TEST(OrderRoundTrip, EveryGeneratedOrderPacksUnpacksAndPacksAgain)
 {
     const std::uint64_t firstSeed = EnvNumber("RAVELIST_PROPERTY_SEED", 1);
-    const std::uint64_t orders = EnvNumber("RAVELIST_PROPERTY_ORDERS", 3000);
+    const std::uint64_t orders = EnvNumber("RAVELIST_PROPERTY_ORDERS", RAVELIST_PROPERTY_DEFAULT_ORDERS);
     platform::MemoryVolume volume;
     platform::ScopedVolumeMount mount(volume);
     Coverage coverage;
@@ -458,7 +462,7 @@ TEST(OrderRoundTrip, EveryGeneratedOrderPacksUnpacksAndPacksAgain)
         ADD_FAILURE() << "order of seed " << seed << ": " << problem << "\n(run it alone with RAVELIST_PROPERTY_SEED="
                       << seed << " RAVELIST_PROPERTY_ORDERS=1)" << (orders == 1 ? "\n" + Describe(order) : "");
     }
-    if (orders >= 1000) {
+    if (orders >= 400) {
         for (const char* feature : {"non-sequential", "security block", "packed name with a blank",
                                     "file of several sections", "kind 0", "kind 1", "kind 2", "kind 3", "kind 4",
                                     "no start line", "blank comment", "S-records of 32 bytes",
