@@ -171,13 +171,29 @@ int parse_args(int argc, const char* const* argv) {
   return g_conv.work_requested ? RESULT_OK : 0;
 }
 
+std::string output_name_for(std::string_view input, std::string_view stem,
+                            bool backslash_ends_folder) {
+  const std::size_t folder_end = input.find_last_of(backslash_ends_folder ? "/\\" : "/");
+  const std::size_t file_start = folder_end == std::string_view::npos ? 0 : folder_end + 1;
+  // The stem goes before the last "." of the file name, or at its end.
+  std::size_t cut = input.rfind('.');
+  if (cut == std::string_view::npos || cut < file_start) cut = input.size();
+
+  std::string name(input.substr(0, cut));
+  name += '_';
+  name += stem;
+  name += input.substr(cut);
+  return name;
+}
+
 void make_output_name() {
-  const std::string& input = g_conv.input_name.value_or(std::string{});
-  const std::string stem = g_conv.prog_name.substr(0, static_cast<std::size_t>(g_conv.prog_stem_len));
-  const std::size_t dot = input.rfind('.');
-  if (dot == std::string::npos) {
-    g_conv.output_name = input + "_" + stem;
-  } else {
-    g_conv.output_name = input.substr(0, dot) + "_" + stem + input.substr(dot);
-  }
+#ifdef _WIN32
+  constexpr bool backslash_ends_folder = true;
+#else
+  constexpr bool backslash_ends_folder = false;
+#endif
+  const std::string_view stem = std::string_view(g_conv.prog_name)
+                                    .substr(0, static_cast<std::size_t>(g_conv.prog_stem_len));
+  g_conv.output_name =
+      output_name_for(g_conv.input_name.value_or(std::string{}), stem, backslash_ends_folder);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Index of the option with this letter in the lookup order
@@ -19,6 +20,13 @@ std::optional<std::string_view> option_value(int argc, const char* const* argv,
 // and convert) or 0 (stop: an error was printed, or no change was requested).
 int parse_args(int argc, const char* const* argv);
 
-// Output name from the input name: prog.mot run as srecconv.exe gives
-// prog_srecconv.mot; a name without "." gets "_srecconv" appended.
+// Output name from the input name: the program stem goes before the last "."
+// of the file-name part, so prog.mot run as srecconv.exe gives
+// prog_srecconv.mot; a file name without "." gets "_srecconv" appended
+// (fw.v2/rom gives fw.v2/rom_srecconv). A "." in a folder name never counts.
 void make_output_name();
+
+// The rule of make_output_name for any host: a slash always ends a folder, a
+// backslash only when backslash_ends_folder (it does on Windows).
+std::string output_name_for(std::string_view input, std::string_view stem,
+                            bool backslash_ends_folder);

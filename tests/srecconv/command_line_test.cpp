@@ -71,9 +71,16 @@ const std::vector<tool_case> k_command_line_cases = {
      {{"out", k_gap_output}}},
     {"NameWithoutDot", {{"prog", k_gap_input}}, {"-f", "0", "prog"}, k_completion_line, "", 0,
      {{"prog_srecconv", k_gap_zero_fill}}},
-    // The last "." is searched in the whole name, folders included.
-    {"DotInFolderName", {{"sub.d/gap", k_gap_input}}, {"-f", "0", "sub.d/gap"}, "",
-     "Cannot open output file \"sub_srecconv.d/gap\"", 1, {}},
+    // A "." in a folder name does not count: the output goes beside the
+    // input, and a folder named like the input's with the stem inserted
+    // stays untouched.
+    {"DotInFolderName", {{"fw.v2/rom", k_gap_input}}, {"-f", "0", "fw.v2/rom"},
+     k_completion_line, "", 0, {{"fw.v2/rom_srecconv", k_gap_zero_fill}}},
+    {"DotInFolderNameBesideLookalikeFolder",
+     {{"fw.v2/rom", k_gap_input}, {"fw_srecconv.v2/keep", "kept\n"}}, {"-f", "0", "fw.v2/rom"},
+     k_completion_line, "", 0, {{"fw.v2/rom_srecconv", k_gap_zero_fill}}},
+    {"DotInFolderAndFileName", {{"sub.d/gap.mot", k_gap_input}}, {"-f", "0", "sub.d/gap.mot"},
+     k_completion_line, "", 0, {{"sub.d/gap_srecconv.mot", k_gap_zero_fill}}},
     {"MissingInput", k_gap_file, {"-o", "out", "missing.mot"}, "",
      "Cannot open input file \"missing.mot\"", 1, {}},
 

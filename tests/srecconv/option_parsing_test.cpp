@@ -190,13 +190,16 @@ TEST(SrecconvProgramName, FromArgvZero) {
   image_clear();
 }
 
+// The host's rule, as make_output_name applies it: only "/" ends a folder in
+// these names, so they give the same result on every host.
 TEST(SrecconvOutputName, FromInputName) {
   const std::vector<std::vector<std::string>> cases = {
       // program file, input, output
       {"srecconv.exe", "prog.mot", "prog_srecconv.mot"},
       {"srecconv", "prog", "prog_srecconv"},
       {"srecconv", "a.b.mot", "a.b_srecconv.mot"},
-      {"srecconv", "dir.v1/prog", "dir_srecconv.v1/prog"},
+      {"srecconv", "dir.v1/prog", "dir.v1/prog_srecconv"},
+      {"srecconv", "dir.x/prog.mot", "dir.x/prog_srecconv.mot"},
       {"my.conv.exe", "x.s19", "x_my.conv.s19"},
       {"srecconv", "prog.", "prog_srecconv."},
   };
@@ -207,6 +210,39 @@ TEST(SrecconvOutputName, FromInputName) {
     EXPECT_EQ(g_conv.output_name, std::optional<std::string>(c[2])) << c[1];
   }
   image_clear();
+}
+
+struct output_name_case {
+  std::string input;
+  bool backslash_ends_folder;
+  std::string output;
+};
+
+// Both folder rules on any host: a slash always ends a folder, a backslash
+// only where it is a folder separator (Windows); elsewhere it is part of the
+// file name.
+TEST(SrecconvOutputName, DotCountsOnlyInFileName) {
+  const std::vector<output_name_case> cases = {
+      {"fw.v2/rom", false, "fw.v2/rom_srecconv"},
+      {"fw.v2/rom", true, "fw.v2/rom_srecconv"},
+      {"fw.v2/rom.mot", false, "fw.v2/rom_srecconv.mot"},
+      {"a.b/c.d/rom", true, "a.b/c.d/rom_srecconv"},
+      {"./rom", false, "./rom_srecconv"},
+      {"../rom", false, "../rom_srecconv"},
+      {"out/", false, "out/_srecconv"},
+      {"dir/.mot", false, "dir/_srecconv.mot"},
+      {"fw.v2\\rom", true, "fw.v2\\rom_srecconv"},
+      {"C:\\fw.v2\\rom.mot", true, "C:\\fw.v2\\rom_srecconv.mot"},
+      {"fw.v2\\sub/rom", true, "fw.v2\\sub/rom_srecconv"},
+      {"fw.v2/sub\\rom", true, "fw.v2/sub\\rom_srecconv"},
+      // Without the backslash rule the whole text is one file name.
+      {"fw.v2\\rom", false, "fw_srecconv.v2\\rom"},
+      {"fw.v2/a.b\\rom", false, "fw.v2/a_srecconv.b\\rom"},
+  };
+  for (const output_name_case& c : cases) {
+    EXPECT_EQ(output_name_for(c.input, "srecconv", c.backslash_ends_folder), c.output)
+        << c.input << (c.backslash_ends_folder ? " (backslash ends a folder)" : "");
+  }
 }
 
 }  // namespace
