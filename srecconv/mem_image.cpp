@@ -2,10 +2,43 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 mem_image g_image;
 
-void image_clear() { g_image = mem_image{}; }
+namespace {
+
+// Memory of the pages of cleared images, used again before new memory.
+std::vector<std::unique_ptr<std::uint8_t[]>> g_spare_pages;
+
+// A page filled with the fill byte in force.
+std::unique_ptr<std::uint8_t[]> new_page() {
+  std::unique_ptr<std::uint8_t[]> page;
+  if (g_spare_pages.empty()) {
+    page = std::make_unique_for_overwrite<std::uint8_t[]>(IMAGE_PAGE_SIZE);
+  } else {
+    page = std::move(g_spare_pages.back());
+    g_spare_pages.pop_back();
+  }
+  std::memset(page.get(), g_image.fill, IMAGE_PAGE_SIZE);
+  return page;
+}
+
+}  // namespace
+
+void image_clear() {
+  for (std::unique_ptr<std::uint8_t[]>& page : g_image.pages) {
+    if (page) g_spare_pages.push_back(std::move(page));
+  }
+  // With no page left, the fields go back to their start values one by one:
+  // assigning a whole new image would go through all 128 page pointers again.
+  g_image.has_data = false;
+  g_image.pad_set = false;
+  g_image.fill = 0;
+  g_image.pad_to = 0;
+  g_image.low = 0;
+  g_image.high = 0;
+}
 
 void image_set_fill(std::uint8_t fill) { g_image.fill = fill; }
 
@@ -42,10 +75,7 @@ void image_write(std::uint32_t address, const std::uint8_t* bytes, int count) {
     const std::uint32_t chunk =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(left, IMAGE_PAGE_SIZE - offset));
     std::unique_ptr<std::uint8_t[]>& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
-    if (!page) {
-      page = std::make_unique_for_overwrite<std::uint8_t[]>(IMAGE_PAGE_SIZE);
-      std::memset(page.get(), g_image.fill, IMAGE_PAGE_SIZE);
-    }
+    if (!page) page = new_page();
     std::memcpy(page.get() + offset, bytes, chunk);
     bytes += chunk;
     at += chunk;

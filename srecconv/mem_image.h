@@ -26,7 +26,10 @@ struct mem_image {
 
 extern mem_image g_image;
 
-// Back to the empty image of program start: no pages, everything zero.
+// Back to the empty image of program start: no pages, everything zero. The
+// memory of the pages is kept for the pages of later images, so a process
+// that converts one image after another (the tests, the fuzz target) does
+// not map fresh memory each time.
 void image_clear();
 
 void image_set_fill(std::uint8_t fill);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t k_block_size = 1 << 20;
 
+std::string* g_memory_target = nullptr;
+
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -49,11 +51,17 @@ mode_t destination_mode(const std::string& path) {
 
 output_file::~output_file() { output_discard(*this); }
 
+void output_set_memory_target(std::string* target) { g_memory_target = target; }
+
 int output_open(output_file& out, const std::string& path) {
   output_discard(out);
   out.path = path;
   out.failed = false;
   out.buffer.clear();
+  if (g_memory_target != nullptr) {
+    out.memory = g_memory_target;
+    return 1;
+  }
 
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0) {
@@ -87,12 +95,22 @@ int output_open(output_file& out, const std::string& path) {
 }
 
 void output_write(output_file& out, std::string_view text) {
+  if (out.memory != nullptr) {
+    out.buffer.append(text);
+    return;
+  }
   if (out.fd < 0) return;
   out.buffer.append(text);
   if (out.buffer.size() >= k_block_size) flush_buffer(out);
 }
 
 int output_commit(output_file& out) {
+  if (out.memory != nullptr) {
+    out.memory->swap(out.buffer);
+    out.memory = nullptr;
+    out.buffer.clear();
+    return 1;
+  }
   if (out.fd < 0) return 0;
   flush_buffer(out);
   const bool replacing = !out.temp_path.empty();
@@ -109,6 +127,7 @@ int output_commit(output_file& out) {
 }
 
 void output_discard(output_file& out) {
+  out.memory = nullptr;
   if (out.fd >= 0) ::close(out.fd);
   out.fd = -1;
   if (!out.temp_path.empty()) ::unlink(out.temp_path.c_str());

@@ -17,6 +17,7 @@ struct output_file {
   std::string temp_path;  // the temporary file while it is being written;
                           // empty when writing directly to a device or pipe
   int fd = -1;
+  std::string* memory = nullptr;  // memory mode: receives the text at commit
   std::string buffer;     // text not yet written
   bool failed = false;    // a write failed
 
@@ -25,6 +26,13 @@ struct output_file {
   output_file& operator=(const output_file&) = delete;
   ~output_file();
 };
+
+// Memory mode, for the fuzz target and tests, so that a run touches no disk:
+// while a target is set, output_open creates no file whatever path it is
+// given; output_commit replaces the target's text with all text written and
+// succeeds, and output_discard leaves the target as it was. nullptr goes back
+// to files. The target must outlive the output files opened meanwhile.
+void output_set_memory_target(std::string* target);
 
 // Creates the temporary file for path. Returns 1, or 0 when path cannot be
 // written (a folder, a read-only file, a folder that does not exist).

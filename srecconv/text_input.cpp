@@ -7,6 +7,8 @@ namespace {
 constexpr std::size_t k_block_size = 1 << 20;
 constexpr char k_end_of_file_mark = 0x1A;
 
+std::optional<std::string_view> g_memory_source;
+
 // Refills the block; false at the end of the file or on a read error.
 bool refill(text_input& in) {
   if (in.ended || in.file == nullptr) return false;
@@ -34,8 +36,18 @@ std::size_t find_special(const char* data, std::size_t from, std::size_t to) {
 
 text_input::~text_input() { text_close(*this); }
 
+void text_set_memory_source(std::optional<std::string_view> bytes) { g_memory_source = bytes; }
+
 int text_open(text_input& in, const std::string& path) {
   text_close(in);
+  if (g_memory_source) {
+    // The whole source is the one block; with no file, nothing refills it.
+    in.block.assign(g_memory_source->begin(), g_memory_source->end());
+    in.pos = 0;
+    in.end = in.block.size();
+    in.ended = in.failed = false;
+    return 1;
+  }
   in.file = std::fopen(path.c_str(), "rb");
   if (in.file == nullptr) return 0;
   in.block.resize(k_block_size);

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct text_input {
-  std::FILE* file = nullptr;
+  std::FILE* file = nullptr;  // none in memory mode
   std::vector<char> block;
   std::size_t pos = 0;   // next unread byte of block
   std::size_t end = 0;   // bytes in block
@@ -25,6 +27,12 @@ struct text_input {
 
 // Opens a file for reading. Returns 1, or 0 when it cannot be opened.
 int text_open(text_input& in, const std::string& path);
+
+// Memory mode, for the fuzz target and tests, so that a run touches no disk:
+// while a source is set, text_open reads a copy of these bytes, whatever
+// path it is given, and always succeeds. std::nullopt goes back to files.
+// The bytes must live until text_open has been called.
+void text_set_memory_source(std::optional<std::string_view> bytes);
 
 // Reads the next line of at most max_chars characters (the LF included when
 // it fits) into line. Returns 1, or 0 at the end of the file or on a read

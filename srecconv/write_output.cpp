@@ -17,6 +17,21 @@ void write_line(output_file& out, std::string_view line) {
   output_write(out, "\n");
 }
 
+// A saved header or termination line as it was read, when it fits the
+// longest line written. A longer one (a record followed by characters the
+// reader ignores, up to a whole read) would not read back with its line end:
+// it is written as its record alone, formatted anew from the parsed fields.
+void write_saved_line(output_file& out, const std::string& saved) {
+  srec_record rec;
+  if (saved.size() <= SREC_MAX_LINE || srec_parse(rec, saved) >= SREC_NOT_RECORD) {
+    write_line(out, saved);
+    return;
+  }
+  std::string line;
+  srec_format(rec, line);
+  write_line(out, line);
+}
+
 void write_data_records(output_file& out, int type) {
   const int length = output_record_length(type);
   srec_record rec;
@@ -44,7 +59,7 @@ void write_data_records(output_file& out, int type) {
 void write_converted_termination(output_file& out) {
   const int matching = 10 - g_conv.out_type;
   if (const auto& saved = g_conv.saved_lines[static_cast<std::size_t>(matching)]) {
-    write_line(out, *saved);
+    write_saved_line(out, *saved);
     return;
   }
   if (g_conv.term_type == 0) return;
@@ -78,7 +93,7 @@ int write_output() {
     return RESULT_FAILED;
   }
 
-  if (const auto& header = g_conv.saved_lines[0]) write_line(out, *header);
+  if (const auto& header = g_conv.saved_lines[0]) write_saved_line(out, *header);
 
   write_data_records(out, g_conv.out_type != 0 ? g_conv.out_type : g_conv.max_data_type);
 
@@ -86,7 +101,7 @@ int write_output() {
     write_converted_termination(out);
   } else if (g_conv.term_type != 0) {
     if (const auto& saved = g_conv.saved_lines[static_cast<std::size_t>(g_conv.term_type)]) {
-      write_line(out, *saved);
+      write_saved_line(out, *saved);
     }
   }
 

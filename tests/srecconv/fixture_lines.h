@@ -2,9 +2,12 @@
 // by hand from the record rules (ones' complement of the byte sum).
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The lines, each followed by a line feed.
 inline std::string text_of(std::initializer_list<std::string_view> lines) {
@@ -14,6 +17,28 @@ inline std::string text_of(std::initializer_list<std::string_view> lines) {
     text += '\n';
   }
   return text;
+}
+
+// A record line, without line end, built from the record rules: for inputs
+// too long to write out.
+inline std::string record_line(int type, std::uint32_t address,
+                               const std::vector<std::uint8_t>& bytes) {
+  const int width = type == 2 || type == 8 ? 3 : (type == 3 || type == 7 ? 4 : 2);
+  std::vector<std::uint8_t> body;
+  body.push_back(static_cast<std::uint8_t>(width + bytes.size() + 1));
+  for (int i = width - 1; i >= 0; --i) body.push_back(static_cast<std::uint8_t>(address >> (8 * i)));
+  body.insert(body.end(), bytes.begin(), bytes.end());
+  unsigned sum = 0;
+  for (const std::uint8_t b : body) sum += b;
+  body.push_back(static_cast<std::uint8_t>(~sum));
+
+  std::string line = "S" + std::to_string(type);
+  for (const std::uint8_t b : body) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", b);
+    line += pair;
+  }
+  return line;
 }
 
 // Header "HDR" at address 0.

@@ -67,6 +67,30 @@ TEST_F(SrecconvImage, PageKeepsFillOfItsCreation) {
   EXPECT_EQ(read(0x40000, 1), std::vector<std::uint8_t>{0x55});
 }
 
+// A cleared image is empty again, and the pages of the next image hold only
+// its own fill byte and data, whatever the memory held before.
+TEST_F(SrecconvImage, ClearedImageStartsAfresh) {
+  write(0x00, std::vector<std::uint8_t>(IMAGE_PAGE_SIZE, 0xAA));
+  write(0x20010, {0xBB});
+  image_clear();
+  EXPECT_FALSE(g_image.has_data);
+  EXPECT_EQ(allocated_pages(), std::vector<int>{});
+  EXPECT_EQ(image_length(), 0u);
+
+  image_set_fill(0x00);
+  write(0x20, {0x01});
+  write(0x40000, {0x02});
+  EXPECT_EQ(allocated_pages(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(read(0x00, 0x40), [] {
+    std::vector<std::uint8_t> expected(0x40, 0x00);
+    expected[0x20] = 0x01;
+    return expected;
+  }());
+  EXPECT_EQ(read(IMAGE_PAGE_SIZE - 1, 1), std::vector<std::uint8_t>{0x00});
+  EXPECT_EQ(read(0x20010, 1), std::vector<std::uint8_t>{0x00});
+  EXPECT_EQ(read(0x3FFFF, 3), (std::vector<std::uint8_t>{0x00, 0x02, 0x00}));
+}
+
 TEST_F(SrecconvImage, RangeGrowsBothWaysAndLaterBytesWin) {
   write(0x100, {1, 2, 3, 4});
   write(0x80, {9});

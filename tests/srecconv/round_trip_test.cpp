@@ -2,7 +2,6 @@
 // and a sparse image go through other record types and lengths and back.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -11,24 +10,8 @@
 
 namespace {
 
-// A record line built from the record rules, for inputs too long to write out.
 std::string make_record(int type, std::uint32_t address, const std::vector<std::uint8_t>& bytes) {
-  const int width = type == 2 || type == 8 ? 3 : (type == 3 || type == 7 ? 4 : 2);
-  std::vector<std::uint8_t> body;
-  body.push_back(static_cast<std::uint8_t>(width + bytes.size() + 1));
-  for (int i = width - 1; i >= 0; --i) body.push_back(static_cast<std::uint8_t>(address >> (8 * i)));
-  body.insert(body.end(), bytes.begin(), bytes.end());
-  unsigned sum = 0;
-  for (const std::uint8_t b : body) sum += b;
-  body.push_back(static_cast<std::uint8_t>(~sum));
-
-  std::string line = "S" + std::to_string(type);
-  for (const std::uint8_t b : body) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02X", b);
-    line += pair;
-  }
-  return line + "\n";
+  return record_line(type, address, bytes) + "\n";
 }
 
 std::vector<std::uint8_t> pattern(std::uint32_t address, int count) {
