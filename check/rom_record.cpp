@@ -4,6 +4,8 @@
 #include "check/reporter.h"
 #include "pack/check_engine.h"
 
+#include <array>
+
 int g_nLastRecord = REC_NONE;
 int g_bByteError = 0;
 int g_bRecordError = 0;
@@ -51,16 +53,34 @@ int ClassifyIntelRecord()
 
 bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
 {
-    for (int i = 0; i < count; ++i) {
-        const int byte = checker.ReadHexByte();
-        if (g_bByteError) {
+    // The pairs are decoded straight from the line buffer through a table
+    // of HexDigitValue; a bad pair goes through ReadHexByte, which reports
+    // it and moves past it, as reading byte by byte would.
+    static const std::array<signed char, 256> kDigits = [] {
+        std::array<signed char, 256> digits{};
+        for (int c = 0; c < 256; ++c)
+            digits[static_cast<std::size_t>(c)] =
+                static_cast<signed char>(CDataChecker::HexDigitValue(static_cast<char>(c)));
+        return digits;
+    }();
+    const std::string& line = g_engine.m_szLine;
+    std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
+    for (int i = 0; i < count; ++i, at += 2) {
+        const int high = at < line.size() ? kDigits[static_cast<unsigned char>(line[at])] : -1;
+        const int low = at + 1 < line.size() ? kDigits[static_cast<unsigned char>(line[at + 1])] : -1;
+        if ((high | low) < 0) {
+            g_engine.m_nLinePos = static_cast<int>(at);
+            checker.ReadHexByte();
             g_bRecordError = 1;
             return false;
         }
+        const int byte = high * 16 + low;
         if (bytes)
             bytes[i] = byte;
         sum += byte;
     }
+    g_engine.m_nLinePos = static_cast<int>(at);
+    g_bByteError = 0;
     return true;
 }
 
