@@ -17,23 +17,19 @@ unsigned char DefaultIniMask()
 
 void ScrambleIniBytes(std::string& bytes, unsigned char mask)
 {
+    if (mask == 0)
+        return;
     for (char& c : bytes)
         c = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
 }
 
 int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mask)
 {
-    line.clear();
-    while (line.size() < INI_LINE_PIECE) {
-        const int c = file.ReadChar();
-        if (c < 0)
-            break;
-        const char plain = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
-        line.push_back(plain);
-        if (plain == '\n')
-            break;
-    }
-    return line.empty() ? 0 : 1;
+    const char scrambledLineEnd = static_cast<char>('\n' ^ mask);
+    if (!file.ReadRawUntil(line, INI_LINE_PIECE, scrambledLineEnd))
+        return 0;
+    ScrambleIniBytes(line, mask);
+    return 1;
 }
 
 int ReadIniLines(const std::string& path)

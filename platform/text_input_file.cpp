@@ -4,6 +4,7 @@
 #include "platform/memory_volume.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +143,25 @@ int CTextInputFile::ReadString(std::string& line, std::size_t maxChars)
             break;
         line.push_back(static_cast<char>(c));
         if (c == '\n')
+            break;
+    }
+    return line.empty() ? 0 : 1;
+}
+
+int CTextInputFile::ReadRawUntil(std::string& line, std::size_t maxChars, char stop)
+{
+    line.clear();
+    while (IsOpen() && line.size() < maxChars) {
+        if (m_nBufPos >= m_buffer.size() && !FillBuffer())
+            break;
+        const char* p = m_buffer.data() + m_nBufPos;
+        const std::size_t room = maxChars - line.size();
+        const std::size_t avail = m_buffer.size() - m_nBufPos < room ? m_buffer.size() - m_nBufPos : room;
+        const void* hit = std::memchr(p, stop, avail);
+        const std::size_t n = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - p) + 1 : avail;
+        line.append(p, n);
+        m_nBufPos += n;
+        if (hit)
             break;
     }
     return line.empty() ? 0 : 1;

@@ -33,6 +33,11 @@ public:
     // Reads one character; returns -1 at end of file.
     int ReadChar();
 
+    // For a file opened for raw reading: reads the next bytes up to and
+    // including the first byte `stop`, at most maxChars of them. Returns 0
+    // (and an empty line) at end of file before the first byte, else 1.
+    int ReadRawUntil(std::string& line, std::size_t maxChars, char stop);
+
     // Logical position: the byte offset in the file of the next character.
     std::uint64_t GetPosition() const;
     // Restores a position returned by GetPosition. Returns 1 or 0.

@@ -82,6 +82,25 @@ TEST(TextInputFile, RawModeKeepsEveryByte)
     EXPECT_EQ(ReadAllOf(bytes, 100, false), (std::vector<std::string>{"a\r\n", "b\x1A" "c\rd\n"}));
 }
 
+TEST(TextInputFile, RawReadsUpToAStopByte)
+{
+    // Pieces end after the stop byte or at the limit, across the block
+    // boundary too; CR and 0x1A are bytes like any other.
+    const std::string bytes = std::string("a\r#b\x1A#") + std::string(kBlock, 'x') + "#tail";
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.bin"), bytes);
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.bin"), false), 1);
+    std::vector<std::string> pieces;
+    std::string piece;
+    while (file.ReadRawUntil(piece, kBlock / 2, '#'))
+        pieces.push_back(piece);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a\r#", "b\x1A#", std::string(kBlock / 2, 'x'),
+                                                std::string(kBlock / 2, 'x'), "#", "tail"}));
+    EXPECT_EQ(file.ReadRawUntil(piece, 10, '#'), 0);
+    EXPECT_EQ(piece, "");
+}
+
 TEST(TextInputFile, CrLfAcrossTheBlockBoundaryReadsAsLf)
 {
     // The CR is the last byte of the first block, the LF the first of the
