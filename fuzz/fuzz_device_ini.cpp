@@ -1,5 +1,5 @@
-// Any text as a device INI file: the input is scrambled with the build's
-// mask before the loader reads it, so the fuzzer works on readable lines.
+// Any text as a device INI file, read with the mask 0, so the fuzzer works
+// on readable lines.
 // The loader either rebuilds the model or leaves it, and never grows it
 // beyond what the file could describe.
 
@@ -8,11 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    ScrambleIniBytes(bytes, DefaultIniMask());
-    const std::string path = fuzz_support::WriteInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                      bytes.size(), "device.ini");
-    if (LoadDeviceIni(path)) {
+    // The mask 0 leaves every byte as it is: the loader reads the fuzzer's
+    // text directly, as it reads any file under its own mask.
+    const std::string path = fuzz_support::WriteInput(data, size, "device.ini");
+    if (LoadDeviceIni(path, 0)) {
         std::size_t records = g_deviceInfo.m_aInputFiles.size() + g_deviceInfo.m_aOutputFiles.size();
         for (const auto& file : g_deviceInfo.m_aInputFiles)
             records += file->m_aSections.size();
@@ -20,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (records > size + 16)
             __builtin_trap();
     }
+    g_deviceInfo.Clear();
+    std::vector<std::string>().swap(g_aIniLines);
+    fuzz_support::ReleaseRunState();
     return 0;
 }

@@ -76,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_pCurOutputFile = nullptr;
     g_pCurOutputSection = nullptr;
     g_deviceInfo.Clear();
+    fuzz_support::ReleaseRunState();
     return 0;
 }

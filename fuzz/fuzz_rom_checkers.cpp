@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CInputSection section;
     section.m_nKind = (mode & 1) ? KIND_MOTOROLA_S : KIND_INTEL_HEX;
     section.m_dwRomStart = (mode & 2) ? 0x00FFFFC0u : 0;
-    section.m_dwRomSize = (mode & 4) ? 0x80u : 0x10000u;
+    // Sizes that inputs of a few KiB can fill exactly; a larger ROM only
+    // makes every accepted input write a longer fill.
+    section.m_dwRomSize = (mode & 4) ? 0x80u : 0x400u;
     g_pCurSection = &section;
     g_bNonSequentialData = (mode & 8) ? 1 : 0;
 
@@ -26,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            : checker.CheckIntelHexData(section.m_dwRomSize);
     fuzz_support::CheckOutcome(result);
     g_pCurSection = nullptr;
+    fuzz_support::ReleaseRunState();
     return 0;
 }

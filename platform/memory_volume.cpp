@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 
+#include <iterator>
+
 namespace platform {
 
 namespace {
@@ -76,6 +78,12 @@ std::vector<std::string> MemoryVolume::List(const std::string& folder) const
         if (Parent(path) == key)
             names.push_back(path.substr(key.empty() ? 0 : key == "/" ? 1 : key.size() + 1));
     return names; // a map is sorted by path, so by name within one folder
+}
+
+void MemoryVolume::ClearFiles()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();)
+        it = it->second.bFolder ? std::next(it) : m_entries.erase(it);
 }
 
 void MemoryVolume::SetReadOnly(const std::string& path, bool bReadOnly)

@@ -28,6 +28,7 @@ public:
     std::vector<std::string> List(const std::string& folder) const;
     void SetReadOnly(const std::string& path, bool bReadOnly);
     void Clear() { m_entries.clear(); }
+    void ClearFiles(); // the folders stay
 
     // The services the platform layer maps onto the volume.
     bool Exists(const std::string& path) const;
