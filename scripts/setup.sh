@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (nothing else is
-# downloaded). Safe to run again.
+# downloaded). Safe to run again. With the argument "fuzz" it also installs
+# clang and its sanitizer and fuzzer runtimes, which the fuzz targets need.
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev)
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs the whole test suite twice: a
+# Sets everything up, then builds and runs the whole test suite twice (a
 # Release build, and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer), and runs every fuzz target for a short while
+# (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
-bash scripts/setup.sh
+fuzz_seconds="${RAVELIST_FUZZ_SECONDS:-15}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  bash scripts/setup.sh fuzz
+else
+  bash scripts/setup.sh
+fi
 
 jobs="$(nproc)"
 echo "== Release build"
@@ -17,3 +23,8 @@ bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DRAVELIST_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzz targets, $fuzz_seconds s each"
+  bash fuzz/run.sh "$fuzz_seconds"
+fi
