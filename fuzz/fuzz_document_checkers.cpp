@@ -7,12 +7,10 @@
 
 namespace {
 
-void BuildModel(bool bSegment)
+// One model for every run: an option document and a segment document, each
+// with the section the checkers read, and their output side for unpack runs.
+void AddDocument(bool bSegment)
 {
-    g_deviceInfo.Clear();
-    g_deviceInfo.m_strModelName = "TANVIK 8C52";
-    g_deviceInfo.m_strOptionVersion = "1.20";
-    g_deviceInfo.m_strSegmentVersion = "1.00";
     auto file = std::make_unique<CInputFile>();
     file->m_strPath = bSegment ? "segment.sdc" : "option.fdc";
     auto section = std::make_unique<CInputSection>();
@@ -34,11 +32,30 @@ void BuildModel(bool bSegment)
     section->m_awAddrHigh = {0x07, 0x13};
     section->m_wAllowS = 1;
     section->m_wAllowP = 1;
+
+    auto output = std::make_unique<COutputFile>();
+    output->m_strPath = file->m_strPath;
+    auto outSection = std::make_unique<COutputSection>();
+    outSection->m_nKind = section->m_nKind;
+    outSection->m_strStartLine = section->m_strStartLine;
+    output->m_aSections.push_back(std::move(outSection));
+
     file->m_aSections.push_back(std::move(section));
     g_deviceInfo.m_aInputFiles.push_back(std::move(file));
+    g_deviceInfo.m_aOutputFiles.push_back(std::move(output));
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_deviceInfo.m_strModelName = "TANVIK 8C52";
+    g_deviceInfo.m_strOptionVersion = "1.20";
+    g_deviceInfo.m_strSegmentVersion = "1.00";
+    AddDocument(false);
+    AddDocument(true);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -46,23 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool bSegment = data[0] & 1;
     const bool bUnpack = data[0] & 2;
-    BuildModel(bSegment);
     const std::string path = fuzz_support::WriteInput(data + 1, size - 1);
 
-    CInputFile* file = g_deviceInfo.m_aInputFiles[0].get();
+    const std::size_t index = bSegment ? 1 : 0;
+    CInputFile* file = g_deviceInfo.m_aInputFiles[index].get();
     g_pCurInputFile = file;
     g_pCurSection = file->m_aSections[0].get();
-    COutputFile output;
-    output.m_strPath = file->m_strPath;
-    COutputSection outSection;
-    outSection.m_nKind = g_pCurSection->m_nKind;
-    outSection.m_strStartLine = g_pCurSection->m_strStartLine;
-
     fuzz_support::OpenEngine(path);
     if (bUnpack) {
         g_nRunMode = RUN_MODE_UNPACK;
-        g_pCurOutputFile = &output;
-        g_pCurOutputSection = &outSection;
+        g_pCurOutputFile = g_deviceInfo.m_aOutputFiles[index].get();
+        g_pCurOutputSection = g_pCurOutputFile->m_aSections[0].get();
     }
     CDataChecker checker;
     int result = checker.CheckDocumentHeader();
@@ -75,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_pCurOption = nullptr;
     g_pCurOutputFile = nullptr;
     g_pCurOutputSection = nullptr;
-    g_deviceInfo.Clear();
     fuzz_support::ReleaseRunState();
     return 0;
 }

@@ -12,7 +12,21 @@
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
 constexpr int kCtrlZ = 0x1A;
+
+// The number of bytes at p, at most limit, before the first one that a
+// line read must look at: LF, and in text mode CR and 0x1A.
+std::size_t PlainBytes(const char* p, std::size_t limit, bool bTextMode)
+{
+    std::size_t n = limit;
+    for (const char special : {'\n', '\r', static_cast<char>(kCtrlZ)}) {
+        if (special != '\n' && !bTextMode)
+            break;
+        if (const void* hit = std::memchr(p, special, n))
+            n = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+    }
+    return n;
 }
+} // namespace
 
 CTextInputFile::~CTextInputFile() { Close(); }
 
@@ -123,15 +137,9 @@ int CTextInputFile::ReadString(std::string& line, std::size_t maxChars)
         if (IsOpen() && !m_bEof && m_nBufPos < m_buffer.size()) {
             const char* p = m_buffer.data() + m_nBufPos;
             const std::size_t avail = m_buffer.size() - m_nBufPos;
-            std::size_t room = maxChars - line.size();
-            std::size_t n = 0;
+            const std::size_t room = maxChars - line.size();
             const std::size_t limit = avail < room ? avail : room;
-            while (n < limit) {
-                const char ch = p[n];
-                if (ch == '\n' || (m_bTextMode && (ch == '\r' || ch == kCtrlZ)))
-                    break;
-                ++n;
-            }
+            const std::size_t n = PlainBytes(p, limit, m_bTextMode);
             if (n > 0) {
                 line.append(p, n);
                 m_nBufPos += n;
