@@ -1,11 +1,11 @@
 #include "app/batch_run.h"
 
 #include "app/file_names.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "pack/unpacker.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <string>
 

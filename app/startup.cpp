@@ -3,7 +3,7 @@
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/file_names.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_ini.h"
 #include "pack/output_files.h"
 #include "platform/raw_output_file.h"

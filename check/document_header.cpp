@@ -9,7 +9,7 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "check/document_reader.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "platform/file_system.h"
 
 

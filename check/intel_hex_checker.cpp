@@ -5,7 +5,7 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/rom_record.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "check/reporter.h"
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "check/messages.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <array>
 

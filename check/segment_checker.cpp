@@ -8,7 +8,7 @@
 #include "check/reporter.h"
 #include "model/decimal_text.h"
 #include "model/hex_text.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <algorithm>
 #include <set>

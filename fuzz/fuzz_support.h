@@ -3,9 +3,9 @@
 // open on (so that a run never touches the disk), the input as a file on
 // it, a target file to write into, and a clean run state for each input.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_info.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "platform/memory_volume.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "pack/output_files.h"
 
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "platform/file_system.h"
 
 #include <atomic>

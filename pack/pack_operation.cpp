@@ -3,7 +3,7 @@
 
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "pack/output_files.h"
 #include "pack/packed_format.h"
 #include "platform/file_system.h"

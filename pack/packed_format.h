@@ -3,7 +3,7 @@
 // (unpack): header, framing lines, the ROM comment with its suffix, and the
 // flash-security block. Every line here ends in CR LF.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_info.h"
 
 #include <string>

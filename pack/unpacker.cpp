@@ -5,7 +5,7 @@
 
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "pack/output_files.h"
 #include "pack/packed_format.h"
 

@@ -2,9 +2,9 @@
 // device model built by the test.
 
 #include "app/batch_run.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_info.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 #include <gtest/gtest.h>
 

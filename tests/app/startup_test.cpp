@@ -2,7 +2,7 @@
 // the settings file, and the finding and loading of the device INI file in
 // both modes.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "app/startup.h"
 #include "model/device_description.h"
 #include "model/device_info.h"

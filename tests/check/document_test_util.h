@@ -7,9 +7,9 @@
 // or the expected report (".err": the message line and the line it shows,
 // exactly as a batch run holds them).
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_info.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "support/checker_harness.h"
 
 #include <gtest/gtest.h>

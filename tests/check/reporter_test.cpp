@@ -1,7 +1,7 @@
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "support/checker_harness.h"
 
 #include <gtest/gtest.h>

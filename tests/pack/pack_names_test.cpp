@@ -1,4 +1,4 @@
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "pack/output_files.h"
 #include "platform/file_system.h"
 #include "support/checker_harness.h"

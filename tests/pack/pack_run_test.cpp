@@ -2,9 +2,9 @@
 // opened, what each failure reports and where, the files left behind, and
 // the state of the engine afterwards.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "check/reporter.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "pack/unpacker.h"
 #include "platform/file_system.h"
 #include "support/checker_harness.h"

@@ -1,8 +1,8 @@
 // A disk that fills up during a run: the run fails with the write message,
 // leaves no temporary file, and the earlier output survives.
 
-#include "app/run_state.h"
-#include "pack/check_engine.h"
+#include "state/run_state.h"
+#include "check/check_engine.h"
 #include "pack/unpacker.h"
 #include "support/checker_harness.h"
 

@@ -10,10 +10,10 @@
 // RAVELIST_PROPERTY_ORDERS=1 runs that one case alone (and prints it).
 
 #include "app/batch_run.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_description.h"
 #include "model/device_ini.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "pack/unpacker.h"
 #include "platform/memory_volume.h"
 #include "property/order_generator.h"

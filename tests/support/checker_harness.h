@@ -3,9 +3,9 @@
 // input to a temporary file, opens it as the engine's source, opens a
 // temporary target, and hands back what the checker wrote and reported.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "model/device_info.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 #include <algorithm>
 #include <cstdio>

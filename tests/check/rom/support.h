@@ -5,7 +5,7 @@
 
 #include "check/reporter.h"
 #include "model/device_info.h"
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 #include "support/checker_harness.h"
 
 #include <cstdint>

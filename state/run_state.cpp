@@ -1,4 +1,4 @@
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 CRunOptions g_runOptions;
 std::string g_strIniPath;

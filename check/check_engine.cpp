@@ -1,4 +1,4 @@
-#include "pack/check_engine.h"
+#include "check/check_engine.h"
 
 CCheckEngine g_engine;
 
