@@ -1,0 +1,344 @@
+#include "app/dialog_rules.h"
+
+#include "app/file_names.h"
+#include "app/security_properties.h"
+#include "app/startup.h"
+#include "check/check_engine.h"
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "pack/unpacker.h"
+#include "state/run_state.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kPackedFilter = "*.pa*|*.pa*||";
+constexpr const char* kIniFilter = "INI File (*.ini)|*.ini|All Files (*.*)|*.*||";
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The extension of a path: from the last "." of its name, the "." included.
+std::string ExtensionOf(const std::string& path)
+{
+    return platform::SplitPath(path, platform::HostPathStyle()).ext;
+}
+
+// One entry or edit text of a dialog against the name the model gives;
+// reports a failure and focuses the control. Returns 1 when the name passes.
+template <typename Focus>
+int CheckDialogName(const std::string& text, const std::string& modelPath, NameKind kind, Focus focus)
+{
+    int code = -1;
+    if (!HasFolderSeparator(text)) {
+        code = MSG_FILE_NAME;
+    } else {
+        switch (CheckNameAgainstModel(GetNamePart(text), modelPath, kind)) {
+        case NAME_MATCH: return 1;
+        case NAME_ILLEGAL_CHAR: code = MSG_ILLEGAL_CHAR; break;
+        default: code = MSG_FILE_NAME; break;
+        }
+    }
+    ReportError(code, text);
+    focus();
+    return 0;
+}
+
+// Step by step through the entries, as the Pack and Unpack buttons store
+// them into the model: an empty entry or one with an illegal character
+// stops, the ones before it are stored already.
+template <typename Files, typename SetCurrent>
+int StoreEntries(IFileListDialog& dialog, IUserPrompts& prompts, Files& files, SetCurrent setCurrent)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        setCurrent(files[i].get());
+        const int index = static_cast<int>(i);
+        const std::string entry = index < dialog.EntryCount() ? dialog.Entry(index) : std::string();
+        if (entry.empty()) {
+            prompts.ShowMessage(kPleaseInputFileName);
+            dialog.FocusEntry(index);
+            return 0;
+        }
+        if (CheckFileName(entry) == FILE_NAME_ILLEGAL_CHAR) {
+            ReportError(MSG_ILLEGAL_CHAR, entry);
+            dialog.FocusEntry(index);
+            return 0;
+        }
+        files[i]->m_strPath = entry;
+    }
+    return 1;
+}
+
+// The edit of the Pack or Unpack dialog: not empty, no illegal character.
+int CheckEditText(IFileListDialog& dialog, IUserPrompts& prompts, std::string& text)
+{
+    text = dialog.EditText();
+    if (text.empty()) {
+        prompts.ShowMessage(kPleaseInputFileName);
+        dialog.FocusEdit();
+        return 0;
+    }
+    if (CheckFileName(text) == FILE_NAME_ILLEGAL_CHAR) {
+        ReportError(MSG_ILLEGAL_CHAR, text);
+        dialog.FocusEdit();
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int CheckDialogNames(IFileListDialog& dialog, IUserPrompts& prompts)
+{
+    const bool bPack = g_nRunMode == RUN_MODE_PACK;
+    if (IReportSink* sink = GetReportSink())
+        sink->ClearMessages(g_nRunMode);
+    const std::size_t modelCount =
+        bPack ? g_deviceInfo.m_aInputFiles.size() : g_deviceInfo.m_aOutputFiles.size();
+    if (static_cast<std::size_t>(dialog.EntryCount()) != modelCount) {
+        // The list is built from the model at every showing; a list that no
+        // longer matches means the model changed under the dialog.
+        if (bPack)
+            return 0;
+        prompts.ShowMessage(kFileCountMismatch);
+        g_bIniLoaded = 0;
+        return 0;
+    }
+    for (int i = 0; i < dialog.EntryCount(); ++i) {
+        std::string modelPath;
+        if (bPack) {
+            g_pCurInputFile = g_deviceInfo.m_aInputFiles[static_cast<std::size_t>(i)].get();
+            modelPath = g_pCurInputFile->m_strPath;
+        } else {
+            g_pCurOutputFile = g_deviceInfo.m_aOutputFiles[static_cast<std::size_t>(i)].get();
+            modelPath = g_pCurOutputFile->m_strPath;
+        }
+        if (!CheckDialogName(dialog.Entry(i), modelPath, NAME_KIND_DATA_FILE, [&] { dialog.FocusEntry(i); }))
+            return 0;
+    }
+    const std::string packed = dialog.EditText();
+    if (!HasFolderSeparator(packed)) {
+        ReportError(MSG_FILE_NAME, packed);
+        dialog.FocusEdit();
+        return 0;
+    }
+    (bPack ? g_engine.m_szOutputPath : g_engine.m_szPackedPath) = packed;
+    const std::string& modelPacked = bPack ? g_deviceInfo.m_strPackedFile : g_deviceInfo.m_strUnpackSource;
+    return CheckDialogName(packed, modelPacked, NAME_KIND_PACKED_FILE, [&] { dialog.FocusEdit(); });
+}
+
+void ShowCompletion()
+{
+    const bool bPack = g_nRunMode == RUN_MODE_PACK;
+    if (IReportSink* sink = GetReportSink())
+        sink->AppendMessage(g_nRunMode,
+                            g_apszMessages[bPack ? MSG_ENTRY_PACK_COMPLETED : MSG_ENTRY_UNPACK_COMPLETED]);
+}
+
+int RunGuiOperation(IFileListDialog& dialog, IUserPrompts& prompts)
+{
+    if (!CheckDialogNames(dialog, prompts))
+        return 0;
+    prompts.SetBusy(true);
+    int ok = 0;
+    if (g_nRunMode == RUN_MODE_PACK) {
+        CDataChecker checker;
+        ok = checker.CheckDocumentModels() && checker.PackDataFiles();
+    } else {
+        CUnpacker unpacker;
+        ok = unpacker.UnpackDataFile();
+    }
+    prompts.SetBusy(false);
+    if (!ok)
+        return 0;
+    ShowCompletion();
+    return 1;
+}
+
+int PressPack(IFileListDialog& dialog, IUserPrompts& prompts)
+{
+    // The security block goes with a password only, and only for a device
+    // whose properties file offers flash security.
+    CRunOptions& o = g_runOptions;
+    if (!o.m_strSecurityPassword.empty()) {
+        switch (ReadSecurityProperties(g_strIniPath)) {
+        case PROPS_NO_FILE:
+            prompts.ShowMessage(kNoPropertiesFile);
+            return 0;
+        case PROPS_OK: o.m_bSecurityVersion = 1; break;
+        default: o.m_bSecurityVersion = 0; break;
+        }
+    } else {
+        o.m_bSecurityVersion = 0;
+    }
+    g_nRunMode = RUN_MODE_PACK;
+    std::string output;
+    if (!CheckEditText(dialog, prompts, output))
+        return 0;
+    if (!StoreEntries(dialog, prompts, g_deviceInfo.m_aInputFiles, [](CInputFile* f) { g_pCurInputFile = f; }))
+        return 0;
+    if (!RunGuiOperation(dialog, prompts))
+        return 0;
+    g_deviceInfo.m_strPackedFile = output; // proposed at the next showing
+    return 1;
+}
+
+int PressUnpack(IFileListDialog& dialog, IUserPrompts& prompts)
+{
+    g_nRunMode = RUN_MODE_UNPACK;
+    std::string packed;
+    int result = 0;
+    if (CheckEditText(dialog, prompts, packed)
+        && StoreEntries(dialog, prompts, g_deviceInfo.m_aOutputFiles, [](COutputFile* f) { g_pCurOutputFile = f; })
+        && RunGuiOperation(dialog, prompts)) {
+        g_deviceInfo.m_strUnpackSource = packed;
+        result = 1;
+    }
+    // The files this unpack produced are the user's now, whatever happened.
+    g_engine.m_apszCleanup.clear();
+    return result;
+}
+
+void ReplaceEntryByChoice(IFileListDialog& dialog, IUserPrompts& prompts, const std::string& title,
+                          bool bMustExist)
+{
+    const int selected = dialog.SelectedEntry();
+    if (selected < 0)
+        return;
+    const std::string extension = ExtensionOf(dialog.Entry(selected));
+    CFileDialogRequest request;
+    request.title = title;
+    request.filter = "*" + extension + "|*" + extension + "||";
+    request.bMustExist = bMustExist;
+    for (;;) {
+        request.initialFolder = GetDefaultFolder();
+        std::string chosen;
+        if (!prompts.ChooseFile(request, chosen))
+            return;
+        if (UpperAscii(ExtensionOf(chosen)) == UpperAscii(extension)) {
+            dialog.SetEntry(selected, chosen);
+            return;
+        }
+        prompts.ShowMessage(FormatGeneralMessage(MSG_FILE_NAME, chosen));
+    }
+}
+
+void ChoosePackedFile(IFileListDialog& dialog, IUserPrompts& prompts, const std::string& title, bool bMustExist)
+{
+    CFileDialogRequest request;
+    request.title = title;
+    request.filter = kPackedFilter;
+    request.initialFolder = GetDefaultFolder();
+    request.bMustExist = bMustExist;
+    std::string chosen;
+    if (prompts.ChooseFile(request, chosen))
+        dialog.SetEditText(chosen);
+}
+
+std::string ChooseIniFile(IUserPrompts& prompts)
+{
+    CFileDialogRequest request;
+    request.title = "INI file open";
+    request.filter = kIniFilter;
+    request.initialFolder = GetDefaultFolder();
+    request.defaultExtension = "ini";
+    std::string chosen;
+    return prompts.ChooseFile(request, chosen) ? chosen : std::string();
+}
+
+int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
+{
+    const char* message = nullptr;
+    if (text.empty())
+        message = kPleaseInputFileName;
+    else if (CheckFileName(text) == FILE_NAME_ILLEGAL_CHAR)
+        message = "Illegal character";
+    else if (!FileExists(text))
+        message = "INI file is not found";
+    else if (!LoadDeviceIni(text))
+        message = "INI file does not include ZKV information"; // the earlier model stays
+    if (message) {
+        prompts.ShowMessage(message);
+        return 0;
+    }
+    g_bIniLoaded = 1;
+    g_strIniPath = text; // as the user gave it
+    return 1;
+}
+
+std::string TitleAfterIniSelection(platform::PathStyle style)
+{
+    if (g_bIniLoaded != 1)
+        return kWindowTitle;
+    std::string name = GetNamePart(g_strIniPath, style);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return std::string(kWindowTitle) + " - " + name;
+}
+
+std::string TitleAfterIniSelection()
+{
+    return TitleAfterIniSelection(platform::HostPathStyle());
+}
+
+int PreparePasswordDialog(IUserPrompts& prompts)
+{
+    switch (ReadSecurityProperties(g_strIniPath)) {
+    case PROPS_OK: return 1;
+    case PROPS_NO_FILE: prompts.ShowMessage(kNoPropertiesFile); return 0;
+    case PROPS_NO_VERSION: prompts.ShowMessage(kNoSecurityVersion); return 0;
+    default: prompts.ShowMessage(kNoPasswordLength); return 0;
+    }
+}
+
+CPasswordFilter FilterPassword(const std::string& current, std::string& lastValid)
+{
+    CPasswordFilter result;
+    std::size_t i = 0;
+    for (; i < current.size(); ++i) {
+        const char c = current[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            break;
+    }
+    if (i == current.size()) {
+        lastValid = current;
+        result.text = current;
+        return result;
+    }
+    result.bRefused = true;
+    // One character typed: the text before it comes back. Text pasted or
+    // several characters replaced: the valid beginning stays.
+    if (current.size() != lastValid.size() + 1)
+        lastValid = current.substr(0, i);
+    result.text = lastValid;
+    result.caret = i;
+    return result;
+}
+
+std::string AcceptPassword(const std::string& text, int minLength, int maxLength)
+{
+    if (text.empty())
+        return kPleaseInputPassword;
+    const int length = static_cast<int>(text.size());
+    if (length < minLength || length > maxLength) {
+        char message[96];
+        std::snprintf(message, sizeof message, "Password length is invalid. Valid length is %d - %d.", minLength,
+                      maxLength);
+        return message;
+    }
+    CRunOptions& o = g_runOptions;
+    o.m_strSecurityVersion = kSecurityVersion;
+    o.m_bSecurityVersion = 1;
+    o.m_strSecurityPassword = text;
+    o.m_bSecurityPassword = 1;
+    return std::string();
+}

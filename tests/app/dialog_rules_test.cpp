@@ -1,0 +1,381 @@
+// The rules behind the window's dialogs, without widgets: a fake dialog
+// and scripted prompts stand for the user, a recording sink for the
+// message lists. The order is the golden test order, in a temporary folder.
+
+#include "app/dialog_rules.h"
+#include "app/security_properties.h"
+#include "check/check_engine.h"
+#include "check/reporter.h"
+#include "model/device_description.h"
+#include "model/device_info.h"
+#include "state/run_state.h"
+#include "support/checker_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_support::ReadFileBytes;
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+const std::string kGolden = std::string(RAVELIST_TEST_DATA) + "/../e2e/fixtures/golden/";
+const std::vector<std::string> kInputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+
+class FakeDialog : public IFileListDialog {
+public:
+    int EntryCount() const override { return static_cast<int>(entries.size()); }
+    std::string Entry(int i) const override { return entries[static_cast<std::size_t>(i)]; }
+    void SetEntry(int i, const std::string& path) override { entries[static_cast<std::size_t>(i)] = path; }
+    int SelectedEntry() const override { return selected; }
+    std::string EditText() const override { return edit; }
+    void SetEditText(const std::string& text) override { edit = text; }
+    void FocusEntry(int i) override { focus = "entry " + std::to_string(i); }
+    void FocusEdit() override { focus = "edit"; }
+
+    std::vector<std::string> entries;
+    std::string edit;
+    int selected = -1;
+    std::string focus;
+};
+
+class ScriptedPrompts : public IUserPrompts {
+public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool ChooseFile(const CFileDialogRequest& request, std::string& path) override
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return false;
+        path = answers.front();
+        answers.pop_front();
+        return !path.empty();
+    }
+    void SetBusy(bool bBusy) override { busy.push_back(bBusy); }
+
+    std::deque<std::string> answers; // an empty answer cancels
+    std::vector<CFileDialogRequest> requests;
+    std::vector<std::string> messages;
+    std::vector<bool> busy;
+};
+
+// The message lists and message boxes of a GUI run.
+class RecordingSink : public IReportSink {
+public:
+    void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
+    void ClearMessages(int) override { list.clear(); }
+    void AppendMessage(int, const std::string& text) override { list.push_back(text); }
+    void SetHorizontalExtent(int, const std::string&) override {}
+    std::vector<std::string> boxes;
+    std::vector<std::string> list;
+};
+
+class DialogRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_runOptions = CRunOptions(); // a GUI run: m_bBatch is 0
+        g_nRunMode = 0;
+        g_engine.m_apszCleanup.clear();
+        SetReportSink(&sink);
+        for (const std::string& name : kInputs)
+            WriteFileBytes(Path(name), ReadFileBytes(kGolden + name));
+        g_deviceInfo.Clear();
+        int bNonSequential = 0;
+        CDescriptionError error;
+        ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), g_deviceInfo, bNonSequential, error), 1);
+        g_bNonSequentialData = bNonSequential;
+        g_strIniPath = Path("device.ini");
+        g_bIniLoaded = 1;
+    }
+    void TearDown() override
+    {
+        SetReportSink(nullptr);
+        g_deviceInfo.Clear();
+        g_engine.m_apszCleanup.clear();
+    }
+
+    std::string Path(const std::string& name) const { return folder.File(name); }
+
+    // The Pack dialog as it opens: the model's input files, the packed
+    // file in the order's folder.
+    FakeDialog PackDialog() const
+    {
+        FakeDialog d;
+        for (const std::string& name : kInputs)
+            d.entries.push_back(Path(name));
+        d.edit = Path("ORD7X1.pa0");
+        return d;
+    }
+
+    TempFolder folder;
+    RecordingSink sink;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(DialogRulesTest, PackLeavesOnlyTheCompletionAndProposesTheNameAgain)
+{
+    FakeDialog d = PackDialog();
+    d.edit = Path("NEW.pa0");
+    EXPECT_EQ(PressPack(d, prompts), 1);
+    EXPECT_EQ(sink.list, std::vector<std::string>{"Pack completed!"});
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{});
+    EXPECT_EQ(prompts.busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(g_deviceInfo.m_strPackedFile, Path("NEW.pa0"));
+    EXPECT_EQ(g_deviceInfo.m_aInputFiles[0]->m_strPath, Path("rom.s"));
+    const std::string packed = ReadFileBytes(Path("NEW.pa0"));
+    EXPECT_EQ(packed.substr(0, 3), "*\r\n");
+    EXPECT_EQ(packed.find("*\\PASSWORD"), std::string::npos); // no password set
+}
+
+TEST_F(DialogRulesTest, PackStopsAtTheFirstFaultyName)
+{
+    struct Case {
+        const char* name;
+        int entry;          // the entry changed, or -1 for the edit
+        std::string text;   // its new text
+        std::vector<std::string> messages; // message boxes of the prompts
+        std::vector<std::string> list;     // the Pack message list
+        std::string focus;
+    };
+    const std::vector<Case> cases{
+        {"EmptyOutput", -1, "", {kPleaseInputFileName}, {}, "edit"},
+        {"IllegalOutput", -1, Path("O|RD.pa0"), {}, {"Illegal character : " + Path("O|RD.pa0")}, "edit"},
+        {"EmptyEntry", 2, "", {kPleaseInputFileName}, {}, "entry 2"},
+        {"IllegalEntry", 1, Path("r<m.hex"), {}, {"Illegal character : " + Path("r<m.hex")}, "entry 1"},
+        {"OutputWithoutFolder", -1, "ORD7X1.pa0", {}, {"File name error : ORD7X1.pa0"}, "edit"},
+        {"OutputOfAnotherExtension", -1, Path("ORD7X1.px0"), {}, {"File name error : " + Path("ORD7X1.px0")}, "edit"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        FakeDialog d = PackDialog();
+        (c.entry < 0 ? d.edit : d.entries[static_cast<std::size_t>(c.entry)]) = c.text;
+        EXPECT_EQ(PressPack(d, prompts), 0) << c.name;
+        EXPECT_EQ(prompts.messages, c.messages) << c.name;
+        EXPECT_EQ(sink.list, c.list) << c.name;
+        // A general message shows its box too, through the sink.
+        EXPECT_EQ(sink.boxes, c.list) << c.name;
+        EXPECT_EQ(d.focus, c.focus) << c.name;
+        EXPECT_EQ(test_support::FolderEntries(folder.Path()).size(), kInputs.size()) << c.name;
+        prompts = ScriptedPrompts();
+        sink = RecordingSink();
+    }
+}
+
+TEST_F(DialogRulesTest, PackErrorsReachTheListAsTheReportsGiveThem)
+{
+    // A data error: the message and its line, no message box.
+    std::string rom = ReadFileBytes(Path("rom.s"));
+    rom.replace(rom.find("2A2B2C"), 6, "2a2B2C");
+    WriteFileBytes(Path("rom.s"), rom);
+    FakeDialog d = PackDialog();
+    EXPECT_EQ(PressPack(d, prompts), 0);
+    ASSERT_EQ(sink.list.size(), 2u);
+    EXPECT_EQ(sink.list[0], "Hex data error : Illegal data");
+    EXPECT_EQ(sink.list[1].substr(0, 10), "S224001020");
+    EXPECT_EQ(sink.boxes, std::vector<std::string>{});
+
+    // An input file that cannot be opened: its box, and that one text.
+    WriteFileBytes(Path("rom.s"), ReadFileBytes(kGolden + "rom.s"));
+    ::unlink(Path("rom.hex").c_str());
+    sink = RecordingSink();
+    EXPECT_EQ(PressPack(d, prompts), 0);
+    EXPECT_EQ(sink.list, std::vector<std::string>{"Can't open file : " + Path("rom.hex")});
+    EXPECT_EQ(sink.boxes, sink.list);
+}
+
+TEST_F(DialogRulesTest, PasswordDecidesTheSecurityBlockByThePropertiesFile)
+{
+    g_runOptions.m_strSecurityPassword = "abc123";
+    g_runOptions.m_bSecurityPassword = 1;
+    FakeDialog d = PackDialog();
+    EXPECT_EQ(PressPack(d, prompts), 0);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{kNoPropertiesFile});
+    EXPECT_EQ(sink.list, std::vector<std::string>{});
+
+    WriteFileBytes(Path("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
+                                              "usersecurity.length_max=8\n");
+    g_runOptions.m_strSecurityVersion = "M03";
+    EXPECT_EQ(PressPack(d, prompts), 1);
+    EXPECT_EQ(g_runOptions.m_bSecurityVersion, 1);
+    EXPECT_NE(ReadFileBytes(Path("ORD7X1.pa0")).find("*\\PASSWORD\r\n*VERSION M03\r\n*VALUE abc123\r\n*\\END\r\n"),
+              std::string::npos);
+
+    // Without the version line the pack goes on, silently without a block.
+    WriteFileBytes(Path("device.properties"), "usersecurity.length_min=4\nusersecurity.length_max=8\n");
+    EXPECT_EQ(PressPack(d, prompts), 1);
+    EXPECT_EQ(g_runOptions.m_bSecurityVersion, 0);
+    EXPECT_EQ(ReadFileBytes(Path("ORD7X1.pa0")).find("*\\PASSWORD"), std::string::npos);
+}
+
+TEST_F(DialogRulesTest, UnpackReproducesTheFilesAndEmptiesTheCleanUpList)
+{
+    FakeDialog pack = PackDialog();
+    ASSERT_EQ(PressPack(pack, prompts), 1);
+    TempFolder back;
+    FakeDialog d;
+    for (const auto& file : g_deviceInfo.m_aOutputFiles)
+        d.entries.push_back(back.File(file->m_strPath));
+    d.edit = Path("ORD7X1.pa0");
+    sink = RecordingSink();
+    EXPECT_EQ(PressUnpack(d, prompts), 1);
+    EXPECT_EQ(sink.list, std::vector<std::string>{"Unpack completed!"});
+    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+    EXPECT_EQ(g_deviceInfo.m_strUnpackSource, Path("ORD7X1.pa0"));
+    EXPECT_EQ(ReadFileBytes(back.File("rom.s")), ReadFileBytes(kGolden + "unpacked/rom.s"));
+    EXPECT_EQ(ReadFileBytes(back.File("segment.sdc")), ReadFileBytes(kGolden + "unpacked/segment.sdc"));
+
+    // A failed unpack leaves the list empty too.
+    WriteFileBytes(Path("bad.pa0"), "*\r\n* KORVEL 42A\r\n*\r\n*\\OTHER\r\n");
+    d.edit = Path("bad.pa0");
+    EXPECT_EQ(PressUnpack(d, prompts), 0);
+    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+    EXPECT_EQ(sink.list[0], "Hex data error : Illegal start mark");
+}
+
+TEST_F(DialogRulesTest, UnpackListThatNoLongerMatchesTheModelClearsTheLoad)
+{
+    // One entry more than the model has output files (the list is built
+    // from the model, so only a model changed under the dialog does this).
+    FakeDialog d;
+    for (const auto& file : g_deviceInfo.m_aOutputFiles)
+        d.entries.push_back(Path(file->m_strPath));
+    d.entries.push_back(Path("extra.bin"));
+    d.edit = Path("ORD7X1.pa0");
+    EXPECT_EQ(PressUnpack(d, prompts), 0);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{kFileCountMismatch});
+    EXPECT_EQ(g_bIniLoaded, 0);
+}
+
+TEST_F(DialogRulesTest, RefKeepsTheExtensionOfTheEntry)
+{
+    FakeDialog d = PackDialog();
+    d.selected = 1; // rom.hex
+    prompts.answers = {"/in/ROM.S", "/in/ROM.HEX"};
+    ReplaceEntryByChoice(d, prompts, "Pack Input Files", true);
+    EXPECT_EQ(d.entries[1], "/in/ROM.HEX"); // the extension agrees, letter case aside
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"File name error : /in/ROM.S"});
+    ASSERT_EQ(prompts.requests.size(), 2u); // the dialog opened again
+    EXPECT_EQ(prompts.requests[0].title, "Pack Input Files");
+    EXPECT_EQ(prompts.requests[0].filter, "*.hex|*.hex||");
+    EXPECT_TRUE(prompts.requests[0].bMustExist);
+
+    prompts = ScriptedPrompts(); // cancelled: the entry stays
+    ReplaceEntryByChoice(d, prompts, "UnPack Output Files", false);
+    EXPECT_EQ(d.entries[1], "/in/ROM.HEX");
+    EXPECT_FALSE(prompts.requests.at(0).bMustExist);
+
+    d.selected = -1; // nothing selected: no dialog at all
+    prompts = ScriptedPrompts();
+    ReplaceEntryByChoice(d, prompts, "Pack Input Files", true);
+    EXPECT_TRUE(prompts.requests.empty());
+
+    prompts.answers = {"/out/x.pa1"};
+    ChoosePackedFile(d, prompts, "Pack Output file", false);
+    EXPECT_EQ(d.edit, "/out/x.pa1");
+    EXPECT_EQ(prompts.requests.at(0).filter, "*.pa*|*.pa*||");
+}
+
+TEST_F(DialogRulesTest, IniSelectionMessagesKeepTheEarlierModel)
+{
+    WriteFileBytes(Path("plain.ini"), "[VERSION]\n");
+    ::mkdir(Path("sub.ini").c_str(), 0755);
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", kPleaseInputFileName},
+        {Path("d;ev.ini"), "Illegal character"},
+        {Path("none.ini"), "INI file is not found"},
+        {Path("sub.ini"), "INI file is not found"},
+        {Path("plain.ini"), "INI file does not include ZKV information"},
+    };
+    for (const auto& c : cases) {
+        prompts = ScriptedPrompts();
+        EXPECT_EQ(AcceptIniSelection(c.text, prompts), 0) << c.text;
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{c.message}) << c.text;
+        EXPECT_EQ(g_deviceInfo.m_strModelName, "KORVEL 42A") << "the earlier model stays";
+        EXPECT_EQ(g_strIniPath, Path("device.ini"));
+        EXPECT_EQ(g_bIniLoaded, 1);
+    }
+    prompts.answers = {Path("plain.ini")};
+    EXPECT_EQ(ChooseIniFile(prompts), Path("plain.ini"));
+    EXPECT_EQ(prompts.requests.back().title, "INI file open");
+    EXPECT_EQ(prompts.requests.back().defaultExtension, "ini");
+}
+
+TEST(DialogTitles, AfterTheSelectionTheNameAsGivenCutAtItsLastDot)
+{
+    g_bIniLoaded = 1;
+    g_strIniPath = "c:\\work\\Dev1.ini";
+    EXPECT_EQ(TitleAfterIniSelection(platform::PathStyle::Windows), "ZKV(VELMORA) - Dev1");
+    g_strIniPath = "/work/a.b.ini";
+    EXPECT_EQ(TitleAfterIniSelection(platform::PathStyle::Posix), "ZKV(VELMORA) - a.b");
+    g_strIniPath = "dev1";
+    EXPECT_EQ(TitleAfterIniSelection(platform::PathStyle::Posix), "ZKV(VELMORA) - dev1");
+    g_bIniLoaded = 0;
+    EXPECT_EQ(TitleAfterIniSelection(platform::PathStyle::Posix), "ZKV(VELMORA)");
+}
+
+TEST_F(DialogRulesTest, PasswordCommandNeedsTheWholePropertiesFile)
+{
+    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    WriteFileBytes(Path("device.properties"), "usersecurity.version=M03 \n");
+    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    WriteFileBytes(Path("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=8\n"
+                                              "usersecurity.length_max=4\n");
+    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{kNoPropertiesFile, kNoSecurityVersion, kNoPasswordLength}));
+    WriteFileBytes(Path("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
+                                              "usersecurity.length_max=8\n");
+    EXPECT_EQ(PreparePasswordDialog(prompts), 1);
+    EXPECT_EQ(g_nPasswordMinLen, 4);
+    EXPECT_EQ(g_nPasswordMaxLen, 8);
+}
+
+TEST(PasswordFilter, KeepsDigitsAndLettersOnly)
+{
+    const struct {
+        const char* name;
+        std::string lastValid, current;
+        bool refused;
+        std::string text, lastValidAfter;
+        std::size_t caret;
+    } cases[] = {
+        {"Typed", "abc", "abcd", false, "abcd", "abcd", 0},
+        {"UnderscoreTypedAtTheEnd", "abc", "abc_", true, "abc", "abc", 3},
+        {"UnderscoreTypedInside", "abc", "a_bc", true, "abc", "abc", 1},
+        {"PastedWithABlank", "ab", "abcd ef", true, "abcd", "abcd", 4},
+        {"AllReplacedByOneBadCharacter", "abc", "%", true, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        std::string lastValid = c.lastValid;
+        const CPasswordFilter r = FilterPassword(c.current, lastValid);
+        EXPECT_EQ(r.bRefused, c.refused) << c.name;
+        EXPECT_EQ(r.text, c.text) << c.name;
+        EXPECT_EQ(lastValid, c.lastValidAfter) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(r.caret, c.caret) << c.name;
+        }
+    }
+}
+
+TEST(PasswordOk, LengthWithinTheLimitsSetsVersionAndPassword)
+{
+    g_runOptions = CRunOptions();
+    EXPECT_EQ(AcceptPassword("", 4, 8), kPleaseInputPassword);
+    EXPECT_EQ(AcceptPassword("abc", 4, 8), "Password length is invalid. Valid length is 4 - 8.");
+    EXPECT_EQ(AcceptPassword("abcdefghi", 4, 8), "Password length is invalid. Valid length is 4 - 8.");
+    EXPECT_EQ(g_runOptions.m_bSecurityPassword, 0);
+    EXPECT_EQ(AcceptPassword("abcd1234", 4, 8), "");
+    EXPECT_EQ(g_runOptions.m_strSecurityVersion, "M03");
+    EXPECT_EQ(g_runOptions.m_bSecurityVersion, 1);
+    EXPECT_EQ(g_runOptions.m_strSecurityPassword, "abcd1234");
+    EXPECT_EQ(g_runOptions.m_bSecurityPassword, 1);
+}
+
+} // namespace
