@@ -1,8 +1,15 @@
 // ravelist: packs and unpacks the data files of a mask-ROM order.
 
 #include "app/startup.h"
+#ifdef RAVELIST_WITH_GUI
+#include "gui/window_entry.h"
+#endif
 
 int main(int argc, char** argv)
 {
+#ifdef RAVELIST_WITH_GUI
+    return RunStartup(argc, argv, RunWindow);
+#else
     return RunStartup(argc, argv);
+#endif
 }

@@ -16,7 +16,7 @@ targets=(fuzz_rom_checkers fuzz_document_checkers fuzz_device_ini fuzz_unpack fu
 # Optimized: at -O0 the standard library's templates, with a coverage hook at
 # every comparison, take most of the time of a run.
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRAVELIST_FUZZ=ON -DRAVELIST_SANITIZE=ON -DRAVELIST_BUILD_TESTS=OFF >/dev/null
+  -DRAVELIST_FUZZ=ON -DRAVELIST_SANITIZE=ON -DRAVELIST_BUILD_TESTS=OFF -DRAVELIST_GUI=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" devini >/dev/null
 
 # Seeds: every fixture, with the mode byte its target reads first where it

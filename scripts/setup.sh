@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (nothing else is
-# downloaded). Safe to run again. With the argument "fuzz" it also installs
-# clang and its sanitizer and fuzzer runtimes, which the fuzz targets need.
+# downloaded). Safe to run again. Arguments add groups:
+#   fuzz         clang and its sanitizer and fuzzer runtimes (fuzz targets)
+#   screenshots  Xvfb, which scripts/screenshots.sh draws the window in
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev)
-if [ "${1:-}" = "fuzz" ]; then
-  packages+=(clang libclang-rt-dev)
-fi
+packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation)
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    screenshots) packages+=(xvfb xauth) ;;
+    *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include "model/device_info.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace {
 
 using test_support::ReadFileBytes;
+using test_support::ScriptedPrompts;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
 
@@ -41,26 +43,6 @@ public:
     std::string edit;
     int selected = -1;
     std::string focus;
-};
-
-class ScriptedPrompts : public IUserPrompts {
-public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool ChooseFile(const CFileDialogRequest& request, std::string& path) override
-    {
-        requests.push_back(request);
-        if (answers.empty())
-            return false;
-        path = answers.front();
-        answers.pop_front();
-        return !path.empty();
-    }
-    void SetBusy(bool bBusy) override { busy.push_back(bBusy); }
-
-    std::deque<std::string> answers; // an empty answer cancels
-    std::vector<CFileDialogRequest> requests;
-    std::vector<std::string> messages;
-    std::vector<bool> busy;
 };
 
 // The message lists and message boxes of a GUI run.

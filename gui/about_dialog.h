@@ -1,0 +1,10 @@
+#pragma once
+// The About box.
+
+#include "gui/template_dialog.h"
+
+class CAboutDlg : public CTemplateDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent);
+};

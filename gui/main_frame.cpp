@@ -1,0 +1,155 @@
+#include "gui/main_frame.h"
+
+#include "app/dialog_rules.h"
+#include "app/user_prompts.h"
+#include "check/reporter.h"
+#include "gui/about_dialog.h"
+#include "gui/file_list_dialog.h"
+#include "gui/ini_select_dialog.h"
+#include "gui/password_dialog.h"
+#include "gui/qt_text.h"
+#include "gui/toolbar_icons.h"
+#include "state/run_state.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+constexpr int kWidth = 700;
+constexpr int kHeight = 500;
+}
+
+CMainFrame::CMainFrame(IUserPrompts& prompts)
+    : m_prompts(prompts),
+      m_pPackDlg(new CFileListDialog(CFileListDialog::Kind::Pack, prompts, this)),
+      m_pUnpackDlg(new CFileListDialog(CFileListDialog::Kind::Unpack, prompts, this)),
+      m_pPasswordDlg(new CPasswordDlg(prompts, this)),
+      m_pSink(std::make_unique<CGuiReportSink>(*m_pPackDlg, *m_pUnpackDlg, prompts))
+{
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setWindowIcon(ApplicationIcon());
+    setCentralWidget(new QWidget(this));
+
+    m_pEnd = new QAction(QStringLiteral("End(&X)"), this);
+    m_pPack = new QAction(PackIcon(), QStringLiteral("Pack(&P)"), this);
+    m_pUnpack = new QAction(UnpackIcon(), QStringLiteral("Unpack(&U)"), this);
+    m_pIni = new QAction(IniIcon(), QStringLiteral("Device INI Select"), this);
+    m_pPassword = new QAction(PasswordIcon(), QStringLiteral("Password"), this);
+    m_pAbout = new QAction(AboutIcon(), QStringLiteral("Version(&A)"), this);
+    // The prompts and tooltips of the string table.
+    const struct {
+        QAction* action;
+        const char* prompt;
+        const char* tip;
+    } texts[] = {{m_pPack, "Pack files", "Pack"},
+                 {m_pUnpack, "Unpack files", "Unpack"},
+                 {m_pIni, "INI files select", "INI"},
+                 {m_pPassword, "Password set", "Password"},
+                 {m_pAbout, "Display program information, version number and copyright", "About"}};
+    for (const auto& t : texts) {
+        t.action->setStatusTip(QString::fromLatin1(t.prompt));
+        t.action->setToolTip(QString::fromLatin1(t.tip));
+    }
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
+    file->addAction(m_pEnd);
+    QMenu* tool = menuBar()->addMenu(QStringLiteral("Tool(&T)"));
+    tool->addAction(m_pPack);
+    tool->addAction(m_pUnpack);
+    tool->addAction(m_pIni);
+    tool->addAction(m_pPassword);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
+    help->addAction(m_pAbout);
+
+    QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(16, 16));
+    for (QAction* action : {m_pPack, m_pUnpack, m_pIni, m_pPassword, m_pAbout})
+        toolbar->addAction(action);
+
+    connect(m_pEnd, &QAction::triggered, this, &QWidget::close);
+    connect(m_pPack, &QAction::triggered, this, &CMainFrame::Pack);
+    connect(m_pUnpack, &QAction::triggered, this, &CMainFrame::Unpack);
+    connect(m_pIni, &QAction::triggered, this, &CMainFrame::SelectIni);
+    connect(m_pPassword, &QAction::triggered, this, &CMainFrame::Password);
+    connect(m_pAbout, &QAction::triggered, this, &CMainFrame::About);
+    connect(m_pPackDlg, &CFileListDialog::Ran, this, &CMainFrame::RefreshCommands);
+    connect(m_pUnpackDlg, &CFileListDialog::Ran, this, &CMainFrame::RefreshCommands);
+
+    SetReportSink(m_pSink.get());
+    RefreshCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (GetReportSink() == m_pSink.get())
+        SetReportSink(nullptr);
+}
+
+void CMainFrame::ShowCentered()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desk = screen ? screen->geometry().size() : QSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
+    move((desk.width() - kWidth) / 2, (desk.height() - kHeight) / 2);
+    show();
+    // The frame around the window counts in the 700 x 500.
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() > 0 || frame.height() > 0)
+        resize(kWidth - frame.width(), kHeight - frame.height());
+}
+
+void CMainFrame::RefreshCommands()
+{
+    const bool bLoaded = g_bIniLoaded == 1;
+    for (QAction* action : {m_pPack, m_pUnpack, m_pPassword})
+        action->setEnabled(bLoaded);
+}
+
+void CMainFrame::ShowMessageBox(const std::string& text) { m_prompts.ShowMessage(text); }
+
+void CMainFrame::SetTitle(const std::string& text) { setWindowTitle(ToQt(text)); }
+
+void CMainFrame::Pack()
+{
+    m_pPackDlg->exec();
+    RefreshCommands();
+}
+
+void CMainFrame::Unpack()
+{
+    m_pUnpackDlg->exec();
+    RefreshCommands();
+}
+
+void CMainFrame::SelectIni()
+{
+    CIniSelectDlg dialog(m_prompts, this);
+    dialog.exec();
+    SetTitle(TitleAfterIniSelection());
+    RefreshCommands();
+}
+
+void CMainFrame::Password()
+{
+    if (PreparePasswordDialog(m_prompts))
+        m_pPasswordDlg->exec();
+}
+
+void CMainFrame::About()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveSettingsFile();
+    event->accept();
+}

@@ -1,0 +1,89 @@
+#include "gui/password_dialog.h"
+
+#include "app/dialog_rules.h"
+#include "app/security_properties.h"
+#include "app/user_prompts.h"
+#include "gui/qt_text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Swallows every Enter key of the application while it is installed.
+class CEnterSwallower : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+CPasswordDlg::CPasswordDlg(IUserPrompts& prompts, QWidget* parent)
+    : CTemplateDialog(parent, QStringLiteral("Password"), 195, 71), m_prompts(prompts)
+{
+    AddGroup(QStringLiteral("Password"), 11, 8, 174, 38);
+    m_pEdit = AddEdit(QStringLiteral("password"), 19, 24, 151, 12);
+    m_pEdit->setEchoMode(QLineEdit::Password);
+    m_pEdit->setMaxLength(static_cast<int>(kPasswordMaxChars));
+    QPushButton* ok = AddButton(QStringLiteral("ok"), QStringLiteral("OK"), 121, 52, 30, 14);
+    QPushButton* cancel = AddButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), 156, 52, 30, 14);
+    connect(m_pEdit, &QLineEdit::textEdited, this, &CPasswordDlg::Filter);
+    connect(ok, &QPushButton::clicked, this, &CPasswordDlg::Ok);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CPasswordDlg::exec()
+{
+    // The edit starts with the last accepted password or, while none has
+    // been accepted, with the text OK read last.
+    m_pEdit->setText(ToQt(m_strAccepted.empty() ? m_strPassword : m_strAccepted));
+    m_nMinLen = g_nPasswordMinLen;
+    m_nMaxLen = g_nPasswordMaxLen;
+    m_strLastValid.clear();
+    CEnterSwallower swallower;
+    qApp->installEventFilter(&swallower);
+    const int result = QDialog::exec();
+    qApp->removeEventFilter(&swallower);
+    return result;
+}
+
+void CPasswordDlg::Filter(const QString& text)
+{
+    // Called for the user's edits only; the texts set here cause no call.
+    const CPasswordFilter filtered = FilterPassword(FromQt(text), m_strLastValid);
+    if (!filtered.bRefused)
+        return;
+    m_prompts.ShowMessage(kPasswordCharacters);
+    m_pEdit->setText(ToQt(filtered.text));
+    m_pEdit->setCursorPosition(static_cast<int>(filtered.caret));
+    m_pEdit->setFocus();
+}
+
+void CPasswordDlg::Ok()
+{
+    m_strPassword = FromQt(m_pEdit->text());
+    const std::string message = AcceptPassword(m_strPassword, m_nMinLen, m_nMaxLen);
+    if (!message.empty()) {
+        m_prompts.ShowMessage(message);
+        return;
+    }
+    m_strAccepted = m_strPassword;
+    accept();
+}

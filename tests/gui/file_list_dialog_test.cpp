@@ -1,0 +1,158 @@
+// The Pack and Unpack dialogs driven as a user drives them.
+
+#include "gui_test_support.h"
+
+#include "app/batch_run.h"
+#include "gui/file_list_dialog.h"
+#include "gui/main_frame.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace gui_test {
+namespace {
+
+class FileListDialogTest : public OrderFixture {
+protected:
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        LoadOrder();
+        frame.RefreshCommands();
+    }
+
+    // Opens the dialog of `action`, runs `act` in it, then cancels it.
+    void InDialog(QAction* action, const std::function<void(QWidget*)>& act)
+    {
+        InModal([&] { action->trigger(); },
+                [&](QWidget* dialog) {
+                    act(dialog);
+                    Child<QPushButton>(dialog, "cancel")->click();
+                });
+    }
+
+    QStringList Messages(QWidget* dialog) { return Items(Child<QListWidget>(dialog, "messages")); }
+
+    CMainFrame frame{m_prompts};
+};
+
+TEST_F(FileListDialogTest, PackWritesWhatABatchPackWrites)
+{
+    InDialog(frame.PackAction(), [&](QWidget* dialog) {
+        EXPECT_EQ(Items(Child<QListWidget>(dialog, "files")),
+                  (QStringList{QString::fromStdString(In("rom.s")), QString::fromStdString(In("rom.hex")),
+                               QString::fromStdString(In("option.fdc")), QString::fromStdString(In("segment.sdc"))}));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "packed")->text().toStdString(), In("ORD7X1.pa0"));
+        Child<QPushButton>(dialog, "run")->click();
+        EXPECT_EQ(Messages(dialog), QStringList{"Pack completed!"});
+    });
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(m_prompts.busy, (std::vector<bool>{true, false}));
+    const std::string fromTheDialog = ReadFileBytes(In("ORD7X1.pa0"));
+
+    // The same order packed by the batch run.
+    ::unlink(In("ORD7X1.pa0").c_str());
+    ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
+    g_runOptions = CRunOptions();
+    g_runOptions.m_bBatch = 1;
+    g_nRunMode = RUN_MODE_PACK;
+    ASSERT_EQ(CheckBatchNames(), 1);
+    CDataChecker checker;
+    ASSERT_EQ(checker.CheckDocumentModels() && checker.PackDataFiles(), 1) << g_runOptions.m_strError;
+    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), fromTheDialog);
+}
+
+TEST_F(FileListDialogTest, InputRefKeepsTheExtension)
+{
+    WriteFileBytes(In("ROM.HEX"), ReadFileBytes(kGolden + "rom.hex"));
+    m_prompts.answers = {In("ROM.S"), In("ROM.HEX")};
+    InDialog(frame.PackAction(), [&](QWidget* dialog) {
+        auto* files = Child<QListWidget>(dialog, "files");
+        files->setCurrentRow(1);
+        Child<QPushButton>(dialog, "filesRef")->click();
+        EXPECT_EQ(files->item(1)->text().toStdString(), In("ROM.HEX"));
+    });
+    EXPECT_EQ(m_prompts.messages, std::vector<std::string>{"File name error : " + In("ROM.S")});
+    ASSERT_EQ(m_prompts.requests.size(), 2u);
+    EXPECT_EQ(m_prompts.requests[0].title, "Pack Input Files");
+    EXPECT_EQ(m_prompts.requests[0].filter, "*.hex|*.hex||");
+}
+
+TEST_F(FileListDialogTest, NamesAndReportsAsTheRunGivesThem)
+{
+    // An output path without a folder: the message box and the list.
+    InDialog(frame.PackAction(), [&](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "packed")->setText(QStringLiteral("ORD7X1.pa0"));
+        Child<QPushButton>(dialog, "run")->click();
+        EXPECT_EQ(Messages(dialog), QStringList{"File name error : ORD7X1.pa0"});
+    });
+    EXPECT_EQ(m_prompts.messages, std::vector<std::string>{"File name error : ORD7X1.pa0"});
+
+    // A data error: its two lines, no message box; the earlier entries go
+    // when the next run begins.
+    std::string rom = ReadFileBytes(In("rom.s"));
+    rom.replace(rom.find("2A2B2C"), 6, "2a2B2C");
+    WriteFileBytes(In("rom.s"), rom);
+    m_prompts = ScriptedPrompts();
+    InDialog(frame.PackAction(), [&](QWidget* dialog) {
+        Child<QPushButton>(dialog, "run")->click();
+        const QStringList lines = Messages(dialog);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], QStringLiteral("Hex data error : Illegal data"));
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("S224001020202122232425262728292a2B")));
+    });
+    EXPECT_TRUE(m_prompts.messages.empty());
+
+    // An input file that cannot be opened: its box, and that one text.
+    ::unlink(In("rom.hex").c_str());
+    WriteFileBytes(In("rom.s"), ReadFileBytes(kGolden + "rom.s"));
+    InDialog(frame.PackAction(), [&](QWidget* dialog) {
+        Child<QPushButton>(dialog, "run")->click();
+        EXPECT_EQ(Messages(dialog), QStringList{QString::fromStdString("Can't open file : " + In("rom.hex"))});
+    });
+    EXPECT_EQ(m_prompts.messages, std::vector<std::string>{"Can't open file : " + In("rom.hex")});
+}
+
+TEST_F(FileListDialogTest, UnpackReproducesTheFiles)
+{
+    InDialog(frame.PackAction(), [&](QWidget* dialog) { Child<QPushButton>(dialog, "run")->click(); });
+    InDialog(frame.UnpackAction(), [&](QWidget* dialog) {
+        EXPECT_EQ(Child<QLineEdit>(dialog, "packed")->text().toStdString(), In("ORD7X1.pa0"));
+        Child<QPushButton>(dialog, "run")->click();
+        EXPECT_EQ(Messages(dialog), QStringList{"Unpack completed!"});
+    });
+    for (const char* name : {"rom.s", "rom.hex", "option.fdc", "segment.sdc", "notes.usa", "empty.bin"})
+        EXPECT_EQ(ReadFileBytes(Out(name)), ReadFileBytes(kGolden + "unpacked/" + name)) << name;
+    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+}
+
+TEST_F(FileListDialogTest, EnterInTheEditsDoesNothing)
+{
+    for (QAction* action : {frame.PackAction(), frame.UnpackAction()}) {
+        InDialog(action, [&](QWidget* dialog) {
+            auto* edit = Child<QLineEdit>(dialog, "packed");
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClick(Child<QListWidget>(dialog, "files"), Qt::Key_Enter);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(Messages(dialog).isEmpty()) << "nothing ran";
+        });
+    }
+    EXPECT_FALSE(test_support::FolderEntries(m_folder.File("order")).empty());
+    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), "") << "no packed file";
+}
+
+TEST_F(FileListDialogTest, MessageListTakesNoClicks)
+{
+    InDialog(frame.PackAction(), [&](QWidget* dialog) {
+        Child<QPushButton>(dialog, "run")->click();
+        auto* messages = Child<QListWidget>(dialog, "messages");
+        QTest::mouseClick(messages->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(messages->hasFocus());
+        EXPECT_TRUE(messages->selectedItems().isEmpty());
+        EXPECT_EQ(messages->focusPolicy(), Qt::NoFocus);
+    });
+}
+
+} // namespace
+} // namespace gui_test

@@ -1,0 +1,137 @@
+#pragma once
+// What the window tests share: an order in a temporary folder (the golden
+// test order), a fresh run state, and a way to act inside a modal dialog.
+
+#include "app/startup.h"
+#include "check/check_engine.h"
+#include "model/device_description.h"
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "platform/scoped_environment.h"
+#include "state/run_state.h"
+#include "support/checker_harness.h"
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gui_test {
+
+using test_support::ReadFileBytes;
+using test_support::ScriptedPrompts;
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+inline const std::string kGolden = std::string(RAVELIST_TEST_DATA) + "/../e2e/fixtures/golden/";
+inline const std::vector<std::string> kGoldenInputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+
+// Runs `act` as soon as a modal dialog is up (it is passed that dialog),
+// then calls `open`, which shows it. A dialog still up after five seconds
+// is closed, so that a failing test never hangs.
+inline void InModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act)
+{
+    bool bDone = false;
+    std::function<void()> poll;
+    poll = [&] {
+        if (bDone)
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            bDone = true;
+            act(modal);
+            return;
+        }
+        QTimer::singleShot(5, poll);
+    };
+    QTimer::singleShot(0, poll);
+    QTimer::singleShot(5000, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal dialog was left open";
+            modal->close();
+        }
+    });
+    open();
+    EXPECT_TRUE(bDone) << "no modal dialog came up";
+}
+
+template <typename T>
+T* Child(QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << "no control " << name;
+    return child;
+}
+
+inline QStringList Items(QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// A fresh GUI run state and the golden order (its data files and a device
+// INI file naming them in the order folder), with the settings file in the
+// temporary folder too.
+class OrderFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_runOptions = CRunOptions();
+        g_nRunMode = 0;
+        g_bIniLoaded = 0;
+        g_strIniPath.clear();
+        g_deviceInfo.Clear();
+        g_engine.m_apszCleanup.clear();
+        ::mkdir(m_folder.File("order").c_str(), 0755);
+        ::mkdir(m_folder.File("back").c_str(), 0755);
+        for (const std::string& name : kGoldenInputs)
+            WriteFileBytes(In(name), ReadFileBytes(kGolden + name));
+        WriteIni(In("device.ini"), In(""), Out(""));
+    }
+
+    std::string In(const std::string& name) const { return m_folder.File("order/" + name); }
+    std::string Out(const std::string& name) const { return m_folder.File("back/" + name); }
+
+    // The golden model with its input files and packed file in inFolder
+    // and its output files in outFolder.
+    void WriteIni(const std::string& path, const std::string& inFolder, const std::string& outFolder) const
+    {
+        CDeviceInfo model;
+        int bNonSequential = 0;
+        CDescriptionError error;
+        ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), model, bNonSequential, error), 1);
+        for (auto& file : model.m_aInputFiles)
+            file->m_strPath = inFolder + file->m_strPath;
+        for (auto& file : model.m_aOutputFiles)
+            file->m_strPath = outFolder + file->m_strPath;
+        model.m_strPackedFile = inFolder + model.m_strPackedFile;
+        model.m_strUnpackSource = inFolder + model.m_strUnpackSource;
+        std::string ini = FormatDeviceIni(model, bNonSequential);
+        ScrambleIniBytes(ini, DefaultIniMask());
+        WriteFileBytes(path, ini);
+    }
+
+    // Loads the order's INI file as the Device INI selection does.
+    void LoadOrder()
+    {
+        ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
+        g_bIniLoaded = 1;
+        g_strIniPath = In("device.ini");
+    }
+
+    TempFolder m_folder;
+    test_support::ScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.File("cfg")};
+    ScriptedPrompts m_prompts;
+};
+
+} // namespace gui_test
