@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -67,9 +68,24 @@ void Click(QWidget* dialog, const char* name)
         button->click();
 }
 
+// A folder of a readable name for the pictures.
+class CPictureFolder {
+public:
+    CPictureFolder() : m_root(QDir::tempPath().toStdString() + "/ravelist-pictures")
+    {
+        QDir(QString::fromStdString(m_root)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(m_root + "/orders/ord001/back"));
+    }
+    ~CPictureFolder() { QDir(QString::fromStdString(m_root)).removeRecursively(); }
+    std::string File(const std::string& name) const { return m_root + "/orders/ord001/" + name; }
+
+private:
+    std::string m_root;
+};
+
 // The example order in a folder of its own, its INI file naming the files
 // there.
-std::string MakeOrder(const std::string& example, const test_support::TempFolder& folder)
+std::string MakeOrder(const std::string& example, const CPictureFolder& folder)
 {
     using test_support::ReadFileBytes;
     for (const char* name : {"rom.s", "option.fdc", "segment.sdc"})
@@ -101,7 +117,7 @@ int main(int argc, char** argv)
     }
     g_outputFolder = argv[2];
     QApplication application(argc, argv);
-    test_support::TempFolder folder;
+    const CPictureFolder folder;
     const std::string ini = MakeOrder(argv[1], folder);
 
     test_support::ScriptedPrompts prompts;
