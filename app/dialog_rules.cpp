@@ -18,14 +18,6 @@ namespace {
 constexpr const char* kPackedFilter = "*.pa*|*.pa*||";
 constexpr const char* kIniFilter = "INI File (*.ini)|*.ini|All Files (*.*)|*.*||";
 
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // The extension of a path: from the last "." of its name, the "." included.
 std::string ExtensionOf(const std::string& path)
 {
@@ -260,11 +252,11 @@ int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
     if (text.empty())
         message = kPleaseInputFileName;
     else if (CheckFileName(text) == FILE_NAME_ILLEGAL_CHAR)
-        message = "Illegal character";
+        message = kIllegalCharacter;
     else if (!FileExists(text))
-        message = "INI file is not found";
+        message = kIniNotFound;
     else if (!LoadDeviceIni(text))
-        message = "INI file does not include ZKV information"; // the earlier model stays
+        message = kIniNotLoaded; // the earlier model stays
     if (message) {
         prompts.ShowMessage(message);
         return 0;

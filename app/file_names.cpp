@@ -273,3 +273,11 @@ NameCheck CheckNameAgainstModel(const std::string& enteredName, const std::strin
 {
     return CheckNameAgainstModel(enteredName, modelPath, kind, platform::HostPathStyle());
 }
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}

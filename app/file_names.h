@@ -112,6 +112,9 @@ NameCheck CheckNameAgainstModel(const std::string& enteredName, const std::strin
 std::string GetNamePart(const std::string& path);
 std::string GetNamePart(const std::string& path, platform::PathStyle style);
 
+// The text with its ASCII letters in upper case.
+std::string UpperAscii(std::string text);
+
 // Whether the path holds a folder separator (Windows style: a "\"; POSIX: a
 // "\" or "/"), as the batch run and the dialogs require of a chosen path.
 bool HasFolderSeparator(const std::string& path);

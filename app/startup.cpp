@@ -17,18 +17,7 @@ namespace {
 
 constexpr const char* kSettingsName = "ravelist.ini";
 constexpr const char* kSettingsTempName = "ravelist.ini.tmp";
-constexpr const char* kIllegalCharacter = "Illegal character";
-constexpr const char* kIniNotFound = "INI file is not found";
-constexpr const char* kIniNotLoaded = "INI file does not include ZKV information";
 constexpr const char* kNoGui = "ravelist: GUI not available in this build; use -p or -u for a batch run";
-
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // The first line of the settings file, without its line end. Returns 0 when
 // the file cannot be opened; an empty file gives an empty line.

@@ -15,6 +15,12 @@ extern std::string g_strSettingsPath;
 // The title of the main window with nothing loaded.
 constexpr const char* kWindowTitle = "ZKV(VELMORA)";
 
+// The messages about a device INI file, at start-up and in the Device INI
+// selection.
+constexpr const char* kIllegalCharacter = "Illegal character";
+constexpr const char* kIniNotFound = "INI file is not found";
+constexpr const char* kIniNotLoaded = "INI file does not include ZKV information";
+
 // What start-up needs of the window side in GUI mode. Batch start-up uses
 // none (it passes no shell).
 class IStartupShell {
