@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs the whole test suite three times
-# (a Release build, a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, both with the window, and a batch-only build
-# without Qt), and runs every fuzz target for a short while
-# (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
+# Sets everything up, then builds and runs the whole test suite twice (a
+# Release build and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, both with the window), builds the batch-only
+# program without Qt and runs its end-to-end tests, and runs every fuzz
+# target for a short while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the
+# fuzzing out).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -25,9 +26,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
-echo "== Batch-only build (no window, no Qt)"
-bash scripts/build.sh build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF
-ctest --test-dir build/batch --output-on-failure -j"$jobs"
+# The core is the same in both; what differs is the ravelist program, which
+# the end-to-end tests run.
+echo "== Batch-only build (no window, no Qt): the programs and their end-to-end tests"
+cmake -S "$top" -B build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF >/dev/null
+cmake --build build/batch -j"$jobs" --target e2e_tests
+build/batch/tests/e2e/e2e_tests
 
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzz targets, $fuzz_seconds s each"
