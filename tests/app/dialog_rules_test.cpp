@@ -10,6 +10,7 @@
 #include "model/device_info.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/golden_order.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ using test_support::ScriptedPrompts;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
 
-const std::string kGolden = std::string(RAVELIST_TEST_DATA) + "/../e2e/fixtures/golden/";
-const std::vector<std::string> kInputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+using test_support::kGolden;
+const std::vector<std::string>& kInputs = test_support::kGoldenInputs;
 
 class FakeDialog : public IFileListDialog {
 public:

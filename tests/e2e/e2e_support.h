@@ -6,6 +6,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "support/checker_harness.h"
+#include "support/golden_order.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,10 @@ using test_support::ReadFileBytes;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
 
-inline const std::string kGolden = std::string(RAVELIST_TEST_DATA) + "/fixtures/golden/";
+using test_support::kGolden;
+using test_support::kGoldenInputs;
 
-// The data files of the golden order and the files its unpack writes.
-inline const std::vector<std::string> kGoldenInputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+// The files the unpack of the golden order writes.
 inline const std::vector<std::string> kGoldenOutputs{"rom.s",       "rom.hex",   "option.fdc",
                                                      "segment.sdc", "notes.usa", "empty.bin"};
 

@@ -102,13 +102,15 @@ protected:
         section->m_dwRomSize = kRomSize;
         in->m_aSections.push_back(std::move(section));
         model.m_aInputFiles.push_back(std::move(in));
+        // The output side is the same file and section.
+        const CInputSection& rom = *model.m_aInputFiles[0]->m_aSections[0];
         auto out = std::make_unique<COutputFile>();
-        out->m_strPath = "my prog.v2.s19";
+        out->m_strPath = model.m_aInputFiles[0]->m_strPath;
         auto outSection = std::make_unique<COutputSection>();
-        outSection->m_nKind = KIND_MOTOROLA_S;
-        outSection->m_strStartLine = "*\\ROM";
-        outSection->m_strEndLine = "*\\END";
-        outSection->m_strComment = "PROG rev 2";
+        outSection->m_nKind = rom.m_nKind;
+        outSection->m_strStartLine = rom.m_strStartLine;
+        outSection->m_strEndLine = rom.m_strEndLine;
+        outSection->m_strComment = rom.m_strComment;
         out->m_aSections.push_back(std::move(outSection));
         model.m_aOutputFiles.push_back(std::move(out));
         model.m_strModelName = "KORVEL 42A";

@@ -10,6 +10,7 @@
 #include "platform/scoped_environment.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/golden_order.h"
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
@@ -32,8 +33,8 @@ using test_support::ScriptedPrompts;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
 
-inline const std::string kGolden = std::string(RAVELIST_TEST_DATA) + "/../e2e/fixtures/golden/";
-inline const std::vector<std::string> kGoldenInputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+using test_support::kGolden;
+using test_support::kGoldenInputs;
 
 // Runs `act` as soon as a modal dialog is up (it is passed that dialog),
 // then calls `open`, which shows it. A dialog still up after five seconds
