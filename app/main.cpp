@@ -2,13 +2,13 @@
 
 #include "app/startup.h"
 #ifdef RAVELIST_WITH_GUI
-#include "gui/window_entry.h"
+#include "app/window_loader.h"
 #endif
 
 int main(int argc, char** argv)
 {
 #ifdef RAVELIST_WITH_GUI
-    return RunStartup(argc, argv, RunWindow);
+    return RunStartup(argc, argv, RunWindowModule);
 #else
     return RunStartup(argc, argv);
 #endif

@@ -6,3 +6,8 @@ int WriteText(CRawOutputFile& file, const std::string& text)
 {
     return file.Write(text);
 }
+
+int WriteTextLine(CRawOutputFile& file, const std::string& text)
+{
+    return file.WriteLineCrLf(text);
+}

@@ -40,6 +40,8 @@ extern CCheckEngine g_engine;
 // lines ending in "\r\n". A failed write is remembered by the file and
 // reported when the file is closed. Returns 1 or 0.
 int WriteText(CRawOutputFile& file, const std::string& text);
+// Writes the text followed by "\r\n", as WriteText would write both.
+int WriteTextLine(CRawOutputFile& file, const std::string& text);
 
 // The checker object of one run. Its operations live with the rule they
 // implement (check/ for the data file checkers, pack/ for packing).

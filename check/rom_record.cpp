@@ -5,6 +5,8 @@
 #include "check/check_engine.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 int g_nLastRecord = REC_NONE;
 int g_bByteError = 0;
@@ -51,34 +53,56 @@ int ClassifyIntelRecord()
 
 } // namespace
 
+namespace {
+
+// The value of every pair of characters as one byte, indexed by the first
+// character times 256 plus the second: 0 to 255 when both are digits by
+// HexDigitValue, else -1.
+const std::array<std::int16_t, 65536>& PairValues()
+{
+    static const std::array<std::int16_t, 65536> table = [] {
+        std::array<std::int16_t, 65536> values{};
+        for (int high = 0; high < 256; ++high) {
+            for (int low = 0; low < 256; ++low) {
+                const int h = CDataChecker::HexDigitValue(static_cast<char>(high));
+                const int l = CDataChecker::HexDigitValue(static_cast<char>(low));
+                values[static_cast<std::size_t>(high * 256 + low)] =
+                    static_cast<std::int16_t>(h < 0 || l < 0 ? -1 : h * 16 + l);
+            }
+        }
+        return values;
+    }();
+    return table;
+}
+
+} // namespace
+
 bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
 {
-    // The pairs are decoded straight from the line buffer through a table
-    // of HexDigitValue; a bad pair goes through ReadHexByte, which reports
-    // it and moves past it, as reading byte by byte would.
-    static const std::array<signed char, 256> kDigits = [] {
-        std::array<signed char, 256> digits{};
-        for (int c = 0; c < 256; ++c)
-            digits[static_cast<std::size_t>(c)] =
-                static_cast<signed char>(CDataChecker::HexDigitValue(static_cast<char>(c)));
-        return digits;
-    }();
+    // Each pair is decoded from the line buffer in one table look-up. A pair
+    // that is not two digits, or that the line ends in, goes through
+    // ReadHexByte, which reports it and moves past it as reading byte by
+    // byte would.
+    const std::array<std::int16_t, 65536>& pairs = PairValues();
     const std::string& line = g_engine.m_szLine;
+    const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t size = line.size();
     std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
+    int total = 0; // kept apart from `sum`, which `bytes` might alias
     for (int i = 0; i < count; ++i, at += 2) {
-        const int high = at < line.size() ? kDigits[static_cast<unsigned char>(line[at])] : -1;
-        const int low = at + 1 < line.size() ? kDigits[static_cast<unsigned char>(line[at + 1])] : -1;
-        if ((high | low) < 0) {
+        const int byte = at + 2 <= size ? pairs[(std::size_t{text[at]} << 8) | text[at + 1]] : -1;
+        if (byte < 0) {
+            sum += total;
             g_engine.m_nLinePos = static_cast<int>(at);
             checker.ReadHexByte();
             g_bRecordError = 1;
             return false;
         }
-        const int byte = high * 16 + low;
         if (bytes)
             bytes[i] = byte;
-        sum += byte;
+        total += byte;
     }
+    sum += total;
     g_engine.m_nLinePos = static_cast<int>(at);
     g_bByteError = 0;
     return true;
@@ -86,11 +110,7 @@ bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
 
 void WriteRomLine(const std::string& text)
 {
-    // One buffer for the whole run: no allocation per line.
-    static std::string s_output;
-    s_output.assign(text);
-    s_output.append("\r\n");
-    WriteText(g_engine.m_fileTarget, s_output);
+    WriteTextLine(g_engine.m_fileTarget, text);
 }
 
 void AcceptRomRecord()

@@ -104,6 +104,19 @@ int CRawOutputFile::Write(const char* data, std::size_t size)
     return 1;
 }
 
+int CRawOutputFile::WriteLineCrLf(const std::string& text)
+{
+    if (!IsOpen() || m_bFailed)
+        return 0;
+    if (m_buffer.size() + text.size() + 2 > kBlockSize) {
+        // Past the block: through Write, which flushes first.
+        return Write(text) && Write("\r\n", 2);
+    }
+    m_buffer.append(text);
+    m_buffer.append("\r\n", 2);
+    return 1;
+}
+
 int CRawOutputFile::Close()
 {
     return CloseFile(false);

@@ -24,6 +24,9 @@ public:
     // Appends bytes. Returns 1, or 0 when the data could not be written.
     int Write(const char* data, std::size_t size);
     int Write(const std::string& text) { return Write(text.data(), text.size()); }
+    // Appends the text followed by CR LF (the line end of every file this
+    // system writes). Returns 1 or 0 as Write does.
+    int WriteLineCrLf(const std::string& text);
 
     // Flushes and closes. Returns 1 when every write since Create and the
     // close itself succeeded, else 0. Closing a file that is not open does

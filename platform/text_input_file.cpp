@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/memory_volume.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,19 +14,6 @@ namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
 constexpr int kCtrlZ = 0x1A;
 
-// The number of bytes at p, at most limit, before the first one that a
-// line read must look at: LF, and in text mode CR and 0x1A.
-std::size_t PlainBytes(const char* p, std::size_t limit, bool bTextMode)
-{
-    std::size_t n = limit;
-    for (const char special : {'\n', '\r', static_cast<char>(kCtrlZ)}) {
-        if (special != '\n' && !bTextMode)
-            break;
-        if (const void* hit = std::memchr(p, special, n))
-            n = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
-    }
-    return n;
-}
 } // namespace
 
 CTextInputFile::~CTextInputFile() { Close(); }
@@ -41,6 +29,7 @@ int CTextInputFile::Open(const std::string& path, bool bTextMode)
         m_buffer = *data;
         m_bInMemory = true;
         m_bTextMode = bTextMode;
+        ForgetSearches();
         return 1;
     }
     const std::string hostPath = platform::ToExistingHostPath(path);
@@ -61,6 +50,7 @@ int CTextInputFile::Open(const std::string& path, bool bTextMode)
     m_buffer.clear();
     m_nBufPos = 0;
     m_nBufStart = 0;
+    ForgetSearches();
     return 1;
 }
 
@@ -92,6 +82,7 @@ int CTextInputFile::FillBuffer()
         return 0;
     }
     m_buffer.resize(static_cast<std::size_t>(n));
+    ForgetSearches();
     return 1;
 }
 
@@ -129,23 +120,54 @@ int CTextInputFile::ReadChar()
     return c;
 }
 
+std::size_t CTextInputFile::NextInBlock(BlockSearch& search, char c)
+{
+    if (m_nBufPos < search.from || m_nBufPos > search.at) {
+        const void* hit = std::memchr(m_buffer.data() + m_nBufPos, c, m_buffer.size() - m_nBufPos);
+        search.from = m_nBufPos;
+        search.at = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_buffer.data()) : m_buffer.size();
+    }
+    return search.at;
+}
+
+void CTextInputFile::ForgetSearches()
+{
+    m_nextLf = m_nextCr = m_nextCtrlZ = BlockSearch{};
+}
+
 int CTextInputFile::ReadString(std::string& line, std::size_t maxChars)
 {
     line.clear();
-    while (line.size() < maxChars) {
-        // Fast path: copy plain bytes straight from the block.
-        if (IsOpen() && !m_bEof && m_nBufPos < m_buffer.size()) {
-            const char* p = m_buffer.data() + m_nBufPos;
-            const std::size_t avail = m_buffer.size() - m_nBufPos;
-            const std::size_t room = maxChars - line.size();
-            const std::size_t limit = avail < room ? avail : room;
-            const std::size_t n = PlainBytes(p, limit, m_bTextMode);
-            if (n > 0) {
-                line.append(p, n);
-                m_nBufPos += n;
-                continue;
-            }
+    while (line.size() < maxChars && IsOpen() && !m_bEof) {
+        if (m_nBufPos >= m_buffer.size() && !FillBuffer()) {
+            m_bEof = true;
+            break;
         }
+        // Copy the bytes before the next LF, CR or 0x1A straight from the
+        // block, with the LF when it ends the line there.
+        std::size_t stop = NextInBlock(m_nextLf, '\n');
+        if (m_bTextMode)
+            stop = std::min({stop, NextInBlock(m_nextCr, '\r'), NextInBlock(m_nextCtrlZ, static_cast<char>(kCtrlZ))});
+        const std::size_t room = maxChars - line.size();
+        std::size_t n = stop - m_nBufPos;
+        const bool bLineEnds = n < room && stop < m_buffer.size() && m_buffer[stop] == '\n';
+        if (bLineEnds)
+            ++n;
+        n = std::min(n, room);
+        line.append(m_buffer, m_nBufPos, n);
+        m_nBufPos += n;
+        if (bLineEnds)
+            break;
+        if (line.size() >= maxChars || m_nBufPos >= m_buffer.size())
+            continue;
+        // A CR or 0x1A. CR LF inside the block is the usual line end of a
+        // text file: it reads as LF at once.
+        if (m_buffer[m_nBufPos] == '\r' && m_nBufPos + 1 < m_buffer.size() && m_buffer[m_nBufPos + 1] == '\n') {
+            line.push_back('\n');
+            m_nBufPos += 2;
+            break;
+        }
+        // Any other: read as the text mode reads it.
         const int c = ReadChar();
         if (c < 0)
             break;
@@ -194,6 +216,7 @@ int CTextInputFile::Seek(std::uint64_t position)
         m_buffer.clear();
         m_nBufPos = 0;
         m_nBufStart = position;
+        ForgetSearches();
     }
     m_bEof = false;
     return 1;

@@ -47,6 +47,18 @@ private:
     int FillBuffer();
     int NextRawByte();
     int PeekRawByte();
+    // A search of the block for one character: there is none from index
+    // `from` up to index `at` (the character's index, or the block's size).
+    struct BlockSearch {
+        std::size_t from = static_cast<std::size_t>(-1);
+        std::size_t at = 0;
+    };
+    // The index in the block of the next byte c at or after the position,
+    // or the block's size when there is none. A search is reused while the
+    // position lies within it, so each byte of a block is looked at once
+    // for each of the characters a line read stops at.
+    std::size_t NextInBlock(BlockSearch& search, char c);
+    void ForgetSearches();
 
     int m_fd = -1;
     bool m_bInMemory = false;     // opened on a mounted memory volume
@@ -55,4 +67,7 @@ private:
     std::string m_buffer;         // current block
     std::size_t m_nBufPos = 0;    // next byte in m_buffer
     std::uint64_t m_nBufStart = 0; // file offset of m_buffer[0]
+    BlockSearch m_nextLf;         // searches of NextInBlock
+    BlockSearch m_nextCr;
+    BlockSearch m_nextCtrlZ;
 };

@@ -191,5 +191,31 @@ INSTANTIATE_TEST_SUITE_P(Table, GuiStart,
                                            GuiCase{"UnknownOptionFirst", {"-x", "-p", kIni}}),
                          [](const ::testing::TestParamInfo<GuiCase>& info) { return std::string(info.param.name); });
 
+#ifdef RAVELIST_WITH_GUI
+// The window and its toolkit are a module that GUI mode alone loads: the
+// program without the module beside it still runs batches, and its GUI
+// mode says what is missing.
+TEST_F(OrderTest, BatchRunsNeedNoWindowModule)
+{
+    MakeGoldenOrder();
+    const std::string alone = Sub("alone") + "/ravelist";
+    WriteFileBytes(alone, ReadFileBytes(RAVELIST_EXE));
+    ASSERT_EQ(::chmod(alone.c_str(), 0755), 0);
+    const EnvironmentChanges env{{"XDG_CONFIG_HOME", m_root.File("cfg")}, {"DISPLAY", std::nullopt}};
+
+    const ProgramRun pack = RunProgram(alone, {"-p", "-d", Dir(), Ini()}, env);
+    EXPECT_EQ(pack.exitCode, 0) << pack.out << pack.err;
+    std::vector<std::string> expected = CrLfLines(Golden("expected.pa0"));
+    expected.resize(expected.size() - 4); // without the security block
+    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), JoinCrLf(expected));
+
+    const ProgramRun gui = RunProgram(alone, {Ini()}, env);
+    EXPECT_EQ(gui.exitCode, 1);
+    EXPECT_EQ(gui.out, "");
+    EXPECT_EQ(gui.err, "ravelist: cannot open the window: the window module ravelist-window.so is not installed; "
+                       "use -p or -u for a batch run\n");
+}
+#endif
+
 } // namespace
 } // namespace e2e

@@ -1,0 +1,53 @@
+#include "app/window_loader.h"
+
+#include "platform/file_system.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModuleName = "ravelist-window.so";
+// The module's entry, exported by gui/window_module.cpp.
+constexpr const char* kEntryName = "RavelistRunWindow";
+using WindowEntry = int (*)(int argc, const char* const* argv);
+
+// Where the module may be: beside the program (a build folder), or in the
+// program's library folder of an installation (PREFIX/lib/ravelist).
+std::vector<std::string> ModuleCandidates()
+{
+    std::string folder = platform::ProgramPath();
+    const std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+    return {folder + "/" + kModuleName, folder + "/../lib/ravelist/" + kModuleName};
+}
+
+} // namespace
+
+int RunWindowModule(int argc, const char* const* argv)
+{
+    std::string problem = "the window module ravelist-window.so is not installed";
+    for (const std::string& path : ModuleCandidates()) {
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            // Present but not loadable (a library it needs is missing):
+            // that is the reason to show.
+            if (platform::PathExists(path))
+                problem = ::dlerror();
+            continue;
+        }
+        auto entry = reinterpret_cast<WindowEntry>(::dlsym(module, kEntryName));
+        if (!entry) {
+            problem = path + " holds no window";
+            continue;
+        }
+        // The module stays loaded until the process ends: the toolkit's
+        // clean-up at exit runs code from it.
+        return entry(argc, argv);
+    }
+    std::fprintf(stderr, "ravelist: cannot open the window: %s; use -p or -u for a batch run\n", problem.c_str());
+    return 1;
+}
