@@ -5,6 +5,7 @@
 #include "check/check_engine.h"
 
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 
@@ -55,19 +56,27 @@ int ClassifyIntelRecord()
 
 namespace {
 
-// The value of every pair of characters as one byte, indexed by the first
-// character times 256 plus the second: 0 to 255 when both are digits by
-// HexDigitValue, else -1.
+// The two characters of a pair as one 16-bit number, in the host's byte
+// order, so that a pair is read from the line in one load.
+std::uint16_t PairKey(const unsigned char* pair)
+{
+    std::uint16_t key;
+    std::memcpy(&key, pair, sizeof key);
+    return key;
+}
+
+// The value of every pair of characters as one byte, indexed by PairKey:
+// 0 to 255 when both are digits by HexDigitValue, else -1.
 const std::array<std::int16_t, 65536>& PairValues()
 {
     static const std::array<std::int16_t, 65536> table = [] {
         std::array<std::int16_t, 65536> values{};
-        for (int high = 0; high < 256; ++high) {
-            for (int low = 0; low < 256; ++low) {
-                const int h = CDataChecker::HexDigitValue(static_cast<char>(high));
-                const int l = CDataChecker::HexDigitValue(static_cast<char>(low));
-                values[static_cast<std::size_t>(high * 256 + low)] =
-                    static_cast<std::int16_t>(h < 0 || l < 0 ? -1 : h * 16 + l);
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                const unsigned char pair[2] = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
+                const int high = CDataChecker::HexDigitValue(static_cast<char>(first));
+                const int low = CDataChecker::HexDigitValue(static_cast<char>(second));
+                values[PairKey(pair)] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
             }
         }
         return values;
@@ -75,35 +84,62 @@ const std::array<std::int16_t, 65536>& PairValues()
     return table;
 }
 
+// Decodes up to `count` pairs from text on, storing the bytes when `bytes`
+// is given and adding them to `total`. Returns the number of pairs decoded
+// before the first one that is not two digits. The loop has no early exit
+// (a bad pair only sets the sign of `bad`), so that it runs straight; the
+// rare bad record is then scanned again for its first bad pair.
+template <bool kStore>
+int DecodePairs(const unsigned char* text, int count, int* bytes, int& total)
+{
+    const std::array<std::int16_t, 65536>& pairs = PairValues();
+    auto pairAt = [&](int i) { return pairs[PairKey(text + 2 * i)]; };
+    int sum = 0;
+    int bad = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < count; ++i) {
+        const int byte = pairAt(i);
+        if constexpr (kStore)
+            bytes[i] = byte;
+        bad |= byte;
+        sum += byte;
+    }
+    if (bad >= 0) {
+        total += sum;
+        return count;
+    }
+    int good = 0;
+    sum = 0;
+    for (; pairAt(good) >= 0; ++good)
+        sum += pairAt(good);
+    total += sum;
+    return good;
+}
+
 } // namespace
 
 bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
 {
-    // Each pair is decoded from the line buffer in one table look-up. A pair
-    // that is not two digits, or that the line ends in, goes through
-    // ReadHexByte, which reports it and moves past it as reading byte by
-    // byte would.
-    const std::array<std::int16_t, 65536>& pairs = PairValues();
+    // The pairs are decoded from the line buffer, one table look-up each.
+    // The first pair that is not two digits, or that the line ends in, goes
+    // through ReadHexByte, which reports it and moves past it, as reading
+    // byte by byte would.
     const std::string& line = g_engine.m_szLine;
-    const auto* text = reinterpret_cast<const unsigned char*>(line.data());
-    const std::size_t size = line.size();
-    std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
-    int total = 0; // kept apart from `sum`, which `bytes` might alias
-    for (int i = 0; i < count; ++i, at += 2) {
-        const int byte = at + 2 <= size ? pairs[(std::size_t{text[at]} << 8) | text[at + 1]] : -1;
-        if (byte < 0) {
-            sum += total;
-            g_engine.m_nLinePos = static_cast<int>(at);
-            checker.ReadHexByte();
-            g_bRecordError = 1;
-            return false;
-        }
-        if (bytes)
-            bytes[i] = byte;
-        total += byte;
-    }
+    const std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
+    const std::size_t whole = at < line.size() ? (line.size() - at) / 2 : 0;
+    // A count below 1 reads nothing (a record whose count byte is too small).
+    const int available = count <= 0 ? 0 : whole < static_cast<std::size_t>(count) ? static_cast<int>(whole) : count;
+    const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + at;
+    int total = 0; // apart from `sum`, which `bytes` might alias
+    const int decoded = bytes ? DecodePairs<true>(text, available, bytes, total)
+                              : DecodePairs<false>(text, available, nullptr, total);
     sum += total;
-    g_engine.m_nLinePos = static_cast<int>(at);
+    g_engine.m_nLinePos = static_cast<int>(at) + 2 * decoded;
+    if (decoded < count) {
+        checker.ReadHexByte();
+        g_bRecordError = 1;
+        return false;
+    }
     g_bByteError = 0;
     return true;
 }
@@ -115,10 +151,11 @@ void WriteRomLine(const std::string& text)
 
 void AcceptRomRecord()
 {
+    // A line read stops after its LF, so an LF can only be the last
+    // character.
     std::string& line = g_engine.m_szLine;
-    const std::size_t end = line.find('\n');
-    if (end != std::string::npos)
-        line.erase(end);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
     WriteRomLine(line);
 }
 
@@ -126,8 +163,10 @@ void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest)
 {
     AcceptRomRecord();
     if (dataEnd >= highest.end) {
+        // The line moves over rather than being copied: the reader empties
+        // the line buffer before each record anyway.
         highest.end = dataEnd;
-        highest.record.assign(g_engine.m_szLine);
+        highest.record.swap(g_engine.m_szLine);
     }
 }
 

@@ -67,4 +67,6 @@ void AcceptRomRecord();
 
 // Accepts a data record whose data ends at dataEnd, as AcceptRomRecord does,
 // and keeps it in highest when it ends at or above the records before it.
+// Only the next record read may follow: the line buffer's text is then
+// moved into highest.
 void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest);

@@ -111,14 +111,12 @@ DWORD CDataChecker::ParseSRecord()
         return 0;
     const int count = fields[0];
     m_nRecordBytes = count - 4;
-    int sum = 0;
-    if (!ReadRecordBytes(*this, m_nRecordBytes, nullptr, sum))
+    // The data bytes and the checksum byte in one read: the checksum is
+    // right when the sum of every byte of the record ends in 0xFF.
+    int sum = count + fields[1] + fields[2] + fields[3];
+    if (!ReadRecordBytes(*this, (m_nRecordBytes > 0 ? m_nRecordBytes : 0) + 1, nullptr, sum))
         return 0;
-    int checksum = 0;
-    if (!ReadRecordBytes(*this, 1, &checksum, unused))
-        return 0;
-    const int expected = ~(count + fields[1] + fields[2] + fields[3] + sum) & 0xFF;
-    if (checksum != expected) {
+    if ((sum & 0xFF) != 0xFF) {
         g_bRecordError = 1;
         return Fail(HEX_ERROR_CHECK_SUM);
     }

@@ -38,6 +38,7 @@ int CRawOutputFile::OpenWith(const std::string& path, int flags)
     if (fd < 0)
         return 0;
     m_fd = fd;
+    m_nWritten = 0;
     m_bFailed = false;
     m_buffer.clear();
     m_buffer.reserve(kBlockSize);
@@ -78,8 +79,21 @@ int CRawOutputFile::Flush()
         if (s_nFailAfter >= 0)
             s_nFailAfter -= n;
     }
+    StartWriteBack(done);
     m_buffer.clear();
     return m_bFailed ? 0 : 1;
+}
+
+void CRawOutputFile::StartWriteBack(std::size_t bytes)
+{
+#ifdef __linux__
+    // The disk starts writing each block while the next one is made, so
+    // that the sync at the close waits for the last blocks only. Advice
+    // only: a failure here changes nothing.
+    if (m_fd >= 0 && bytes > 0)
+        ::sync_file_range(m_fd, static_cast<off_t>(m_nWritten), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+#endif
+    m_nWritten += bytes;
 }
 
 ssize_t CRawOutputFile::WriteSome(const char* data, std::size_t size)
@@ -113,7 +127,8 @@ int CRawOutputFile::WriteLineCrLf(const std::string& text)
         return Write(text) && Write("\r\n", 2);
     }
     m_buffer.append(text);
-    m_buffer.append("\r\n", 2);
+    m_buffer.push_back('\r');
+    m_buffer.push_back('\n');
     return 1;
 }
 

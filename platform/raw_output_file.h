@@ -5,6 +5,7 @@
 // sticky: once a write failed, Close() returns 0 as well.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -47,9 +48,11 @@ private:
     int OpenWith(const std::string& path, int flags);
     int Flush();
     ssize_t WriteSome(const char* data, std::size_t size);
+    void StartWriteBack(std::size_t bytes);
     int CloseFile(bool bSync);
 
     int m_fd = -1;
+    std::uint64_t m_nWritten = 0; // bytes written into the file so far
     bool m_bInMemory = false;    // created on a mounted memory volume
     std::string m_strMemoryPath; // its name there
     bool m_bFailed = false;

@@ -147,14 +147,15 @@ int CTextInputFile::ReadString(std::string& line, std::size_t maxChars)
         // block, with the LF when it ends the line there.
         std::size_t stop = NextInBlock(m_nextLf, '\n');
         if (m_bTextMode)
-            stop = std::min({stop, NextInBlock(m_nextCr, '\r'), NextInBlock(m_nextCtrlZ, static_cast<char>(kCtrlZ))});
+            stop = std::min(std::min(stop, NextInBlock(m_nextCr, '\r')),
+                            NextInBlock(m_nextCtrlZ, static_cast<char>(kCtrlZ)));
         const std::size_t room = maxChars - line.size();
         std::size_t n = stop - m_nBufPos;
         const bool bLineEnds = n < room && stop < m_buffer.size() && m_buffer[stop] == '\n';
         if (bLineEnds)
             ++n;
         n = std::min(n, room);
-        line.append(m_buffer, m_nBufPos, n);
+        line.append(m_buffer.data() + m_nBufPos, n);
         m_nBufPos += n;
         if (bLineEnds)
             break;
