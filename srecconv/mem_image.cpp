@@ -1,21 +1,37 @@
 #include "mem_image.h"
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 mem_image g_image;
 
 namespace {
 
 // Memory of the pages of cleared images, used again before new memory.
-std::vector<std::unique_ptr<std::uint8_t[]>> g_spare_pages;
+std::vector<page_ptr> g_spare_pages;
+
+page_ptr allocate_page() {
+#ifdef __linux__
+  void* memory = ::mmap(nullptr, IMAGE_PAGE_SIZE, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return page_ptr(static_cast<std::uint8_t*>(memory));
+#else
+  return page_ptr(new std::uint8_t[IMAGE_PAGE_SIZE]);
+#endif
+}
 
 // A page filled with the fill byte in force.
-std::unique_ptr<std::uint8_t[]> new_page() {
-  std::unique_ptr<std::uint8_t[]> page;
+page_ptr new_page() {
+  page_ptr page;
   if (g_spare_pages.empty()) {
-    page = std::make_unique_for_overwrite<std::uint8_t[]>(IMAGE_PAGE_SIZE);
+    page = allocate_page();
   } else {
     page = std::move(g_spare_pages.back());
     g_spare_pages.pop_back();
@@ -26,8 +42,16 @@ std::unique_ptr<std::uint8_t[]> new_page() {
 
 }  // namespace
 
+void page_memory_release::operator()(std::uint8_t* page) const {
+#ifdef __linux__
+  ::munmap(page, IMAGE_PAGE_SIZE);
+#else
+  delete[] page;
+#endif
+}
+
 void image_clear() {
-  for (std::unique_ptr<std::uint8_t[]>& page : g_image.pages) {
+  for (page_ptr& page : g_image.pages) {
     if (page) g_spare_pages.push_back(std::move(page));
   }
   // With no page left, the fields go back to their start values one by one:
@@ -74,7 +98,7 @@ void image_write(std::uint32_t address, const std::uint8_t* bytes, int count) {
     const std::uint32_t offset = at & (IMAGE_PAGE_SIZE - 1);
     const std::uint32_t chunk =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(left, IMAGE_PAGE_SIZE - offset));
-    std::unique_ptr<std::uint8_t[]>& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
+    page_ptr& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
     if (!page) page = new_page();
     std::memcpy(page.get() + offset, bytes, chunk);
     bytes += chunk;
@@ -92,7 +116,7 @@ void image_read(std::uint32_t address, std::uint8_t* buffer, int count) {
     const std::uint32_t offset = at & (IMAGE_PAGE_SIZE - 1);
     const std::uint32_t chunk =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(left, IMAGE_PAGE_SIZE - offset));
-    const std::unique_ptr<std::uint8_t[]>& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
+    const page_ptr& page = g_image.pages[at >> IMAGE_PAGE_SHIFT];
     if (page) {
       std::memcpy(buffer, page.get() + offset, chunk);
     } else {
@@ -102,6 +126,17 @@ void image_read(std::uint32_t address, std::uint8_t* buffer, int count) {
     at += chunk;
     left -= chunk;
   }
+}
+
+const std::uint8_t* image_view(std::uint32_t address, int count, std::uint8_t* scratch) {
+  const std::uint32_t offset = address & (IMAGE_PAGE_SIZE - 1);
+  if (count > 0 && address <= IMAGE_LAST && offset + static_cast<std::uint32_t>(count) <= IMAGE_PAGE_SIZE) {
+    if (const page_ptr& page = g_image.pages[address >> IMAGE_PAGE_SHIFT]) {
+      return page.get() + offset;
+    }
+  }
+  image_read(address, scratch, count);
+  return scratch;
 }
 
 std::uint32_t image_start() { return g_image.has_data ? g_image.low : 0; }

@@ -13,6 +13,15 @@ inline constexpr int IMAGE_PAGE_COUNT = 128;
 inline constexpr std::uint32_t IMAGE_END = 0x1000000;  // first address outside
 inline constexpr std::uint32_t IMAGE_LAST = IMAGE_END - 1;
 
+// The memory of one page. On Linux it is mapped with its memory provided at
+// once: touching a fresh page a small piece at a time would take one page
+// fault per 4 KiB, which costs as much as the whole conversion of a dense
+// image.
+struct page_memory_release {
+  void operator()(std::uint8_t* page) const;
+};
+using page_ptr = std::unique_ptr<std::uint8_t[], page_memory_release>;
+
 struct mem_image {
   bool has_data = false;        // a byte has been stored
   bool pad_set = false;         // a pad-to address is in force
@@ -21,7 +30,7 @@ struct mem_image {
   std::uint32_t low = 0;        // lowest address stored
   std::uint32_t high = 0;       // highest address stored, inclusive
   // Page i covers i * IMAGE_PAGE_SIZE to (i + 1) * IMAGE_PAGE_SIZE - 1.
-  std::array<std::unique_ptr<std::uint8_t[]>, IMAGE_PAGE_COUNT> pages;
+  std::array<page_ptr, IMAGE_PAGE_COUNT> pages;
 };
 
 extern mem_image g_image;
@@ -44,6 +53,12 @@ void image_write(std::uint32_t address, const std::uint8_t* bytes, int count);
 // Fetches count bytes from address; addresses never written give the fill
 // byte. Nothing is fetched at or above 0x1000000.
 void image_read(std::uint32_t address, std::uint8_t* buffer, int count);
+
+// The count bytes from address, as image_read fetches them: a pointer into
+// the page when one page holds them all, else into scratch, where they are
+// fetched (scratch must hold count bytes). So the writer reads records
+// straight out of the pages.
+const std::uint8_t* image_view(std::uint32_t address, int count, std::uint8_t* scratch);
 
 // First address of the image (0 while it is empty).
 std::uint32_t image_start();

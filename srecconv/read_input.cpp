@@ -10,24 +10,32 @@
 
 namespace {
 
-// The line up to its first character that is not printable (so without its
-// line end).
-std::string_view printable_part(const std::string& line) {
+// Cuts a saved line at its first character that is not printable (so
+// before its line end).
+void cut_to_printable(std::string& line) {
   std::size_t i = 0;
   while (i < line.size()) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
     if (c < 0x20 || c > 0x7E) break;
     ++i;
   }
-  return std::string_view(line).substr(0, i);
+  line.resize(i);
 }
 
-void save_line(int type, const std::string& line) {
+// Keeps the line as the last one of its type. It is cut to its printable
+// part once reading is over: only the last line of each type stays, and
+// most lines are replaced by the next of their type. The line's text moves
+// over, and the line buffer gets the earlier text, which the next read
+// replaces.
+void save_line(int type, std::string& line) {
   std::optional<std::string>& saved = g_conv.saved_lines[static_cast<std::size_t>(type)];
-  if (saved) {
-    saved->assign(printable_part(line));
-  } else {
-    saved.emplace(printable_part(line));
+  if (!saved) saved.emplace();
+  saved->swap(line);
+}
+
+void cut_saved_lines() {
+  for (std::optional<std::string>& saved : g_conv.saved_lines) {
+    if (saved) cut_to_printable(*saved);
   }
 }
 
@@ -51,7 +59,6 @@ int read_input() {
     }
     if (g_conv.remove_mask & (1u << type)) continue;
 
-    save_line(type, line);
     if (type >= 1 && type <= 3) {
       if (type > g_conv.max_data_type) g_conv.max_data_type = type;
       if (rec.len > g_conv.max_data_len) g_conv.max_data_len = rec.len;
@@ -59,7 +66,9 @@ int read_input() {
     } else if (type >= 7) {
       g_conv.term_type = type;
     }
+    save_line(type, line);
   }
+  cut_saved_lines();
 
   // A file that cannot be read to its end is as unusable as one that cannot
   // be opened: converting the part read so far would lose data silently.

@@ -1,5 +1,7 @@
 #include "srec_record.h"
 
+#include <cstring>
+
 namespace {
 
 // Value of every character as a hex digit, -1 for the others.
@@ -18,6 +20,45 @@ constexpr std::array<std::int8_t, 256> k_hex_values = [] {
 int hex_value(char c) { return k_hex_values[static_cast<unsigned char>(c)]; }
 
 constexpr char k_hex_digits[] = "0123456789ABCDEF";
+
+// Two characters as one 16-bit number in the host's byte order, so that a
+// pair is read from the line, or written into it, in one move.
+std::uint16_t pair_key(const char* pair) {
+  std::uint16_t key;
+  std::memcpy(&key, pair, sizeof key);
+  return key;
+}
+
+// The value of every pair of characters, indexed by pair_key: 0 to 255 when
+// both are hex digits, else -1.
+const std::array<std::int16_t, 65536>& pair_values() {
+  static const std::array<std::int16_t, 65536> values = [] {
+    std::array<std::int16_t, 65536> table{};
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
+        const int high = hex_value(pair[0]);
+        const int low = hex_value(pair[1]);
+        table[pair_key(pair)] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : (high << 4) | low);
+      }
+    }
+    return table;
+  }();
+  return values;
+}
+
+// The two upper-case digits of every byte, as pair_key reads them.
+const std::array<std::uint16_t, 256>& byte_digits() {
+  static const std::array<std::uint16_t, 256> digits = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      const char pair[2] = {k_hex_digits[byte >> 4], k_hex_digits[byte & 0x0F]};
+      table[static_cast<std::size_t>(byte)] = pair_key(pair);
+    }
+    return table;
+  }();
+  return digits;
+}
 
 }  // namespace
 
@@ -65,30 +106,32 @@ int srec_parse(srec_record& rec, std::string_view line) {
   const std::size_t checked_end = record_end > k_shortest ? record_end : k_shortest;
   if (line.size() < checked_end) return SREC_NOT_RECORD;
 
-  // Decode the pairs; a character that is no hex digit makes bad negative.
-  int bad = 0;
+  // Decode the pairs, one table look-up each; a pair that is not two hex
+  // digits makes bad negative.
+  const std::array<std::int16_t, 65536>& pairs = pair_values();
   const char* text = line.data();
-  auto pair_at = [&bad, text](std::size_t at) {
-    const int high = hex_value(text[at]);
-    const int low = hex_value(text[at + 1]);
-    bad |= high | low;
-    return static_cast<std::uint8_t>((high << 4) | (low & 0x0F));
-  };
+  int bad = 0;
   std::uint32_t addr = 0;
-  std::uint8_t sum = count;
+  unsigned sum = count;
   for (std::size_t i = 0; i < width; ++i) {
-    const std::uint8_t byte = pair_at(4 + 2 * i);
-    addr = (addr << 8) | byte;
-    sum = static_cast<std::uint8_t>(sum + byte);
+    const int byte = pairs[pair_key(text + 4 + 2 * i)];
+    bad |= byte;
+    addr = (addr << 8) | static_cast<std::uint8_t>(byte);
+    sum += static_cast<std::uint8_t>(byte);
   }
-  const std::size_t data_at = 4 + 2 * width;
-  for (std::size_t i = 0; i <= len; ++i) rec.data[i] = pair_at(data_at + 2 * i);
+  const char* data = text + 4 + 2 * width;
+  for (std::size_t i = 0; i <= len; ++i) {
+    const int byte = pairs[pair_key(data + 2 * i)];
+    bad |= byte;
+    rec.data[i] = static_cast<std::uint8_t>(byte);
+    sum += static_cast<std::uint8_t>(byte);
+  }
   for (std::size_t i = record_end; i < checked_end; ++i) bad |= hex_value(text[i]);
   if (bad < 0) return SREC_NOT_RECORD;
 
   rec.len = len;
   rec.addr = addr;
-  if (byte_sum(rec.data.data(), len + 1u, sum) != 0xFF) {
+  if ((sum & 0xFF) != 0xFF) {
     rec.type = SREC_BAD_CHECKSUM;
     return SREC_BAD_CHECKSUM;
   }
@@ -97,25 +140,32 @@ int srec_parse(srec_record& rec, std::string_view line) {
 }
 
 void srec_format(const srec_record& rec, std::string& line) {
-  const int type = rec.type <= 9 ? rec.type : 0;
-  const std::size_t width = static_cast<std::size_t>(addr_width[type]);
-  std::array<std::uint8_t, 5> head{};
-  head[0] = static_cast<std::uint8_t>(width + rec.len + 1);
-  for (std::size_t i = 0; i < width; ++i) {
-    head[width - i] = static_cast<std::uint8_t>(rec.addr >> (8 * i));
-  }
-  const std::uint8_t checksum = static_cast<std::uint8_t>(
-      ~byte_sum(rec.data.data(), rec.len, byte_sum(head.data(), width + 1, 0)));
+  srec_format_data(rec.type, rec.addr, rec.data.data(), rec.len, line);
+}
 
-  line.resize(6 + 2 * (width + rec.len));
+void srec_format_data(int type, std::uint32_t addr, const std::uint8_t* data, int len,
+                      std::string& line) {
+  if (type < 0 || type > 9) type = 0;
+  const std::size_t width = static_cast<std::size_t>(addr_width[type]);
+  const std::size_t bytes = static_cast<std::size_t>(len);
+  std::array<std::uint8_t, 5> head{};
+  head[0] = static_cast<std::uint8_t>(width + bytes + 1);
+  for (std::size_t i = 0; i < width; ++i) {
+    head[width - i] = static_cast<std::uint8_t>(addr >> (8 * i));
+  }
+  const std::uint8_t checksum =
+      static_cast<std::uint8_t>(~byte_sum(data, bytes, byte_sum(head.data(), width + 1, 0)));
+
+  line.resize(6 + 2 * (width + bytes));
   char* out = line.data();
   *out++ = 'S';
   *out++ = static_cast<char>('0' + type);
-  auto put = [&out](std::uint8_t byte) {
-    *out++ = k_hex_digits[byte >> 4];
-    *out++ = k_hex_digits[byte & 0x0F];
+  const std::array<std::uint16_t, 256>& digits = byte_digits();
+  auto put = [&out, &digits](std::uint8_t byte) {
+    std::memcpy(out, &digits[byte], 2);
+    out += 2;
   };
   for (std::size_t i = 0; i <= width; ++i) put(head[i]);
-  for (std::size_t i = 0; i < rec.len; ++i) put(rec.data[i]);
+  for (std::size_t i = 0; i < bytes; ++i) put(data[i]);
   put(checksum);
 }

@@ -1,5 +1,6 @@
 #include "text_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,10 +10,13 @@ constexpr char k_end_of_file_mark = 0x1A;
 
 std::optional<std::string_view> g_memory_source;
 
+void forget_searches(text_input& in) { in.next_lf = in.next_cr = in.next_mark = text_input::search{}; }
+
 // Refills the block; false at the end of the file or on a read error.
 bool refill(text_input& in) {
   if (in.ended || in.file == nullptr) return false;
   in.pos = 0;
+  forget_searches(in);
   in.end = std::fread(in.block.data(), 1, in.block.size(), in.file);
   if (in.end == 0) {
     if (std::ferror(in.file)) in.failed = true;
@@ -22,14 +26,24 @@ bool refill(text_input& in) {
   return true;
 }
 
-// Position of the first LF, CR or end-of-file mark in [from, to), else to.
-std::size_t find_special(const char* data, std::size_t from, std::size_t to) {
-  std::size_t end = to;
-  for (const char c : {'\n', '\r', k_end_of_file_mark}) {
-    const void* found = std::memchr(data + from, c, end - from);
-    if (found != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+// Index of the next c at or after in.pos, else in.end.
+std::size_t next_in_block(text_input& in, text_input::search& found, char c) {
+  if (in.pos < found.from || in.pos > found.at) {
+    const void* hit = std::memchr(in.block.data() + in.pos, c, in.end - in.pos);
+    found.from = in.pos;
+    found.at = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - in.block.data())
+                              : in.end;
   }
-  return end;
+  return found.at;
+}
+
+// Position of the first LF, CR or end-of-file mark from in.pos on, at most
+// limit.
+std::size_t find_special(text_input& in, std::size_t limit) {
+  std::size_t end = next_in_block(in, in.next_lf, '\n');
+  end = std::min(end, next_in_block(in, in.next_cr, '\r'));
+  end = std::min(end, next_in_block(in, in.next_mark, k_end_of_file_mark));
+  return std::min(end, limit);
 }
 
 }  // namespace
@@ -46,6 +60,7 @@ int text_open(text_input& in, const std::string& path) {
     in.pos = 0;
     in.end = in.block.size();
     in.ended = in.failed = false;
+    forget_searches(in);
     return 1;
   }
   in.file = std::fopen(path.c_str(), "rb");
@@ -53,6 +68,7 @@ int text_open(text_input& in, const std::string& path) {
   in.block.resize(k_block_size);
   in.pos = in.end = 0;
   in.ended = in.failed = false;
+  forget_searches(in);
   return 1;
 }
 
@@ -64,7 +80,7 @@ int text_read_line(text_input& in, std::string& line, std::size_t max_chars) {
     // Copy the run of ordinary characters in one go.
     const std::size_t room = max_chars - line.size();
     const std::size_t limit = in.end - in.pos < room ? in.end : in.pos + room;
-    const std::size_t i = find_special(in.block.data(), in.pos, limit);
+    const std::size_t i = find_special(in, limit);
     line.append(in.block.data() + in.pos, i - in.pos);
     in.pos = i;
     if (i == limit) continue;

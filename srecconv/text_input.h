@@ -18,6 +18,14 @@ struct text_input {
   std::size_t end = 0;   // bytes in block
   bool ended = false;    // end of file or 0x1A reached
   bool failed = false;   // a read error occurred
+  // Searches of the block for the characters a line read stops at: none
+  // of the character lies from index `from` up to index `at` (where it is,
+  // or the block's end). A search is reused while the position lies in it.
+  struct search {
+    std::size_t from = static_cast<std::size_t>(-1);
+    std::size_t at = 0;
+  };
+  search next_lf, next_cr, next_mark;
 
   text_input() = default;
   text_input(const text_input&) = delete;

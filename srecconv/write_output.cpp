@@ -1,6 +1,7 @@
 #include "write_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,11 @@
 
 namespace {
 
-void write_line(output_file& out, std::string_view line) {
+// Writes the line and its line end in one piece.
+void write_line(output_file& out, std::string& line) {
+  line.push_back('\n');
   output_write(out, line);
-  output_write(out, "\n");
+  line.pop_back();
 }
 
 // A saved header or termination line as it was read, when it fits the
@@ -24,7 +27,8 @@ void write_line(output_file& out, std::string_view line) {
 void write_saved_line(output_file& out, const std::string& saved) {
   srec_record rec;
   if (saved.size() <= SREC_MAX_LINE || srec_parse(rec, saved) >= SREC_NOT_RECORD) {
-    write_line(out, saved);
+    output_write(out, saved);
+    output_write(out, "\n");
     return;
   }
   std::string line;
@@ -34,17 +38,14 @@ void write_saved_line(output_file& out, const std::string& saved) {
 
 void write_data_records(output_file& out, int type) {
   const int length = output_record_length(type);
-  srec_record rec;
-  rec.type = static_cast<std::uint8_t>(type);
+  std::array<std::uint8_t, 256> scratch;
   std::string line;
   std::uint32_t address = image_start();
   std::uint32_t remaining = image_length();
   while (remaining != 0) {
     const std::uint32_t taken = std::min<std::uint32_t>(static_cast<std::uint32_t>(length), remaining);
-    image_read(address, rec.data.data(), static_cast<int>(taken));
-    rec.addr = address;
-    rec.len = static_cast<std::uint8_t>(taken);
-    srec_format(rec, line);
+    const std::uint8_t* data = image_view(address, static_cast<int>(taken), scratch.data());
+    srec_format_data(type, address, data, static_cast<int>(taken), line);
     write_line(out, line);
     remaining -= taken;
     address += taken;
