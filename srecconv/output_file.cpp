@@ -104,6 +104,15 @@ void output_write(output_file& out, std::string_view text) {
   if (out.buffer.size() >= k_block_size) flush_buffer(out);
 }
 
+char* output_room(output_file& out, std::size_t size) {
+  if (out.memory == nullptr && !out.buffer.empty() && out.buffer.size() + size > k_block_size) {
+    flush_buffer(out);
+  }
+  const std::size_t at = out.buffer.size();
+  out.buffer.resize(at + size);
+  return out.buffer.data() + at;
+}
+
 int output_commit(output_file& out) {
   if (out.memory != nullptr) {
     out.memory->swap(out.buffer);

@@ -40,6 +40,10 @@ int output_open(output_file& out, const std::string& path);
 
 // Appends text; it is written in large blocks.
 void output_write(output_file& out, std::string_view text);
+// Appends `size` characters that the caller writes in place at the pointer
+// returned (valid until the next call on the file), as output_write would
+// append them.
+char* output_room(output_file& out, std::size_t size);
 
 // Writes the rest, flushes the file to disk, closes it and renames it to the
 // destination. Returns 1, or 0 when any of that failed (the temporary file

@@ -119,12 +119,16 @@ int srec_parse(srec_record& rec, std::string_view line) {
     addr = (addr << 8) | static_cast<std::uint8_t>(byte);
     sum += static_cast<std::uint8_t>(byte);
   }
+  // The data bytes and the checksum. A bad pair leaves the sum meaningless,
+  // and `bad` says so.
   const char* data = text + 4 + 2 * width;
+  std::uint8_t* stored = rec.data.data();
+#pragma GCC unroll 4
   for (std::size_t i = 0; i <= len; ++i) {
     const int byte = pairs[pair_key(data + 2 * i)];
     bad |= byte;
-    rec.data[i] = static_cast<std::uint8_t>(byte);
-    sum += static_cast<std::uint8_t>(byte);
+    stored[i] = static_cast<std::uint8_t>(byte);
+    sum += static_cast<unsigned>(byte);
   }
   for (std::size_t i = record_end; i < checked_end; ++i) bad |= hex_value(text[i]);
   if (bad < 0) return SREC_NOT_RECORD;
@@ -145,27 +149,36 @@ void srec_format(const srec_record& rec, std::string& line) {
 
 void srec_format_data(int type, std::uint32_t addr, const std::uint8_t* data, int len,
                       std::string& line) {
-  if (type < 0 || type > 9) type = 0;
-  const std::size_t width = static_cast<std::size_t>(addr_width[type]);
-  const std::size_t bytes = static_cast<std::size_t>(len);
-  std::array<std::uint8_t, 5> head{};
-  head[0] = static_cast<std::uint8_t>(width + bytes + 1);
-  for (std::size_t i = 0; i < width; ++i) {
-    head[width - i] = static_cast<std::uint8_t>(addr >> (8 * i));
-  }
-  const std::uint8_t checksum =
-      static_cast<std::uint8_t>(~byte_sum(data, bytes, byte_sum(head.data(), width + 1, 0)));
+  line.resize(static_cast<std::size_t>(srec_line_length(type, len)));
+  srec_format_into(line.data(), type, addr, data, len);
+}
 
-  line.resize(6 + 2 * (width + bytes));
-  char* out = line.data();
-  *out++ = 'S';
-  *out++ = static_cast<char>('0' + type);
+int srec_line_length(int type, int len) {
+  if (type < 0 || type > 9) type = 0;
+  return 6 + 2 * (addr_width[type] + len);
+}
+
+void srec_format_into(char* out, int type, std::uint32_t addr, const std::uint8_t* data, int len) {
+  if (type < 0 || type > 9) type = 0;
+  const int width = addr_width[type];
   const std::array<std::uint16_t, 256>& digits = byte_digits();
-  auto put = [&out, &digits](std::uint8_t byte) {
-    std::memcpy(out, &digits[byte], 2);
+  auto put = [&out, &digits](unsigned byte) {
+    std::memcpy(out, &digits[byte & 0xFF], 2);
     out += 2;
   };
-  for (std::size_t i = 0; i <= width; ++i) put(head[i]);
-  for (std::size_t i = 0; i < bytes; ++i) put(data[i]);
-  put(checksum);
+  *out++ = 'S';
+  *out++ = static_cast<char>('0' + type);
+  unsigned sum = static_cast<unsigned>(width + len + 1);
+  put(sum);
+  for (int i = width - 1; i >= 0; --i) {
+    const unsigned byte = (addr >> (8 * i)) & 0xFF;
+    sum += byte;
+    put(byte);
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < len; ++i) {
+    sum += data[i];
+    put(data[i]);
+  }
+  put(~sum);
 }

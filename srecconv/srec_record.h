@@ -42,6 +42,10 @@ void srec_format(const srec_record& rec, std::string& line);
 // The same for a record given by its fields, its data bytes read from data.
 void srec_format_data(int type, std::uint32_t addr, const std::uint8_t* data, int len,
                       std::string& line);
+// The length of such a line, and the line written at out, which must have
+// room for that many characters.
+int srec_line_length(int type, int len);
+void srec_format_into(char* out, int type, std::uint32_t addr, const std::uint8_t* data, int len);
 
 // Two upper-case hex digits, high half first.
 std::array<char, 2> byte_to_hex_pair(std::uint8_t byte);

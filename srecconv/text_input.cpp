@@ -81,6 +81,12 @@ int text_read_line(text_input& in, std::string& line, std::size_t max_chars) {
     const std::size_t room = max_chars - line.size();
     const std::size_t limit = in.end - in.pos < room ? in.end : in.pos + room;
     const std::size_t i = find_special(in, limit);
+    if (i < limit && in.block[i] == '\n') {
+      // The usual case: the whole line, its LF included, in one piece.
+      line.append(in.block.data() + in.pos, i + 1 - in.pos);
+      in.pos = i + 1;
+      return 1;
+    }
     line.append(in.block.data() + in.pos, i - in.pos);
     in.pos = i;
     if (i == limit) continue;

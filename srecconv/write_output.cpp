@@ -39,14 +39,17 @@ void write_saved_line(output_file& out, const std::string& saved) {
 void write_data_records(output_file& out, int type) {
   const int length = output_record_length(type);
   std::array<std::uint8_t, 256> scratch;
-  std::string line;
   std::uint32_t address = image_start();
   std::uint32_t remaining = image_length();
   while (remaining != 0) {
     const std::uint32_t taken = std::min<std::uint32_t>(static_cast<std::uint32_t>(length), remaining);
-    const std::uint8_t* data = image_view(address, static_cast<int>(taken), scratch.data());
-    srec_format_data(type, address, data, static_cast<int>(taken), line);
-    write_line(out, line);
+    const int bytes = static_cast<int>(taken);
+    const std::uint8_t* data = image_view(address, bytes, scratch.data());
+    // Each record is formatted in place in the output, its line end after it.
+    const std::size_t chars = static_cast<std::size_t>(srec_line_length(type, bytes));
+    char* line = output_room(out, chars + 1);
+    srec_format_into(line, type, address, data, bytes);
+    line[chars] = '\n';
     remaining -= taken;
     address += taken;
   }
