@@ -3,6 +3,7 @@
 # downloaded). Safe to run again. Arguments add groups:
 #   fuzz         clang and its sanitizer and fuzzer runtimes (fuzz targets)
 #   screenshots  Xvfb, which scripts/screenshots.sh draws the window in
+#   bench        hyperfine, srecord, binutils and time, for bench/run
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation)
@@ -10,6 +11,7 @@ for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     screenshots) packages+=(xvfb xauth) ;;
+    bench) packages+=(hyperfine srecord binutils time) ;;
     *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

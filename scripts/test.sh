@@ -2,17 +2,18 @@
 # Sets everything up, then builds and runs the whole test suite twice (a
 # Release build and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, both with the window), builds the batch-only
-# program without Qt and runs its end-to-end tests, and runs every fuzz
-# target for a short while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the
-# fuzzing out).
+# program without Qt and runs its end-to-end tests, runs the benchmark suite
+# once on small inputs (which compares srecconv's output with srec_cat's and
+# objcopy's; its times mean nothing), and runs every fuzz target for a short
+# while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 fuzz_seconds="${RAVELIST_FUZZ_SECONDS:-15}"
 if [ "$fuzz_seconds" -gt 0 ]; then
-  bash scripts/setup.sh fuzz
+  bash scripts/setup.sh bench fuzz
 else
-  bash scripts/setup.sh
+  bash scripts/setup.sh bench
 fi
 
 jobs="$(nproc)"
@@ -32,6 +33,9 @@ echo "== Batch-only build (no window, no Qt): the programs and their end-to-end 
 cmake -S "$top" -B build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF >/dev/null
 cmake --build build/batch -j"$jobs" --target e2e_tests
 build/batch/tests/e2e/e2e_tests
+
+echo "== Benchmark suite on small inputs (a check that it runs and agrees with the peers)"
+bash bench/run --smoke --build build/release > /dev/null
 
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzz targets, $fuzz_seconds s each"

@@ -32,6 +32,15 @@ void flush_buffer(output_file& out) {
   if (!out.failed && !write_all(out.fd, out.buffer.data(), out.buffer.size())) {
     out.failed = true;
   }
+#ifdef __linux__
+  // The disk starts on each block while the next is made, so that the sync
+  // at the commit waits for the last blocks only. Advice: a failure changes
+  // nothing.
+  if (!out.failed && !out.temp_path.empty() && !out.buffer.empty()) {
+    ::sync_file_range(out.fd, out.written, static_cast<off_t>(out.buffer.size()), SYNC_FILE_RANGE_WRITE);
+  }
+#endif
+  out.written += static_cast<long long>(out.buffer.size());
   out.buffer.clear();
 }
 
@@ -57,6 +66,7 @@ int output_open(output_file& out, const std::string& path) {
   output_discard(out);
   out.path = path;
   out.failed = false;
+  out.written = 0;
   out.buffer.clear();
   if (g_memory_target != nullptr) {
     out.memory = g_memory_target;

@@ -20,6 +20,7 @@ struct output_file {
   std::string* memory = nullptr;  // memory mode: receives the text at commit
   std::string buffer;     // text not yet written
   bool failed = false;    // a write failed
+  long long written = 0;  // bytes written into the file so far
 
   output_file() = default;
   output_file(const output_file&) = delete;
