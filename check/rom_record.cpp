@@ -86,34 +86,24 @@ const std::array<std::int16_t, 65536>& PairValues()
 
 // Decodes up to `count` pairs from text on, storing the bytes when `bytes`
 // is given and adding them to `total`. Returns the number of pairs decoded
-// before the first one that is not two digits. The loop has no early exit
-// (a bad pair only sets the sign of `bad`), so that it runs straight; the
-// rare bad record is then scanned again for its first bad pair.
+// before the first one that is not two digits.
 template <bool kStore>
 int DecodePairs(const unsigned char* text, int count, int* bytes, int& total)
 {
     const std::array<std::int16_t, 65536>& pairs = PairValues();
-    auto pairAt = [&](int i) { return pairs[PairKey(text + 2 * i)]; };
     int sum = 0;
-    int bad = 0;
+    int i = 0;
 #pragma GCC unroll 4
-    for (int i = 0; i < count; ++i) {
-        const int byte = pairAt(i);
+    for (; i < count; ++i) {
+        const int byte = pairs[PairKey(text + 2 * i)];
+        if (byte < 0)
+            break;
         if constexpr (kStore)
             bytes[i] = byte;
-        bad |= byte;
         sum += byte;
     }
-    if (bad >= 0) {
-        total += sum;
-        return count;
-    }
-    int good = 0;
-    sum = 0;
-    for (; pairAt(good) >= 0; ++good)
-        sum += pairAt(good);
     total += sum;
-    return good;
+    return i;
 }
 
 } // namespace
