@@ -6,6 +6,10 @@
 
 #include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <cstdint>
 
@@ -84,15 +88,54 @@ const std::array<std::int16_t, 65536>& PairValues()
     return table;
 }
 
+#if defined(__SSE2__)
+// The sum of the eight bytes that the sixteen characters at text spell,
+// or -1 when any of them is not a digit by HexDigitValue ('0' to '9', 'A'
+// to 'F'); the pair-by-pair loop then finds which one.
+int SumEightPairs(const unsigned char* text)
+{
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // Compares are signed: a byte from 0x80 on is negative and in neither range.
+    auto inRange = [&chars](char first, char last) {
+        return _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8(static_cast<char>(first - 1))),
+                             _mm_cmplt_epi8(chars, _mm_set1_epi8(static_cast<char>(last + 1))));
+    };
+    const __m128i letters = inRange('A', 'F');
+    if (_mm_movemask_epi8(_mm_or_si128(inRange('0', '9'), letters)) != 0xFFFF)
+        return -1;
+    // Digit values: the character minus '0', and 7 less for a letter.
+    const __m128i nibbles =
+        _mm_sub_epi8(_mm_sub_epi8(chars, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8(7)));
+    // A 16-bit lane holds one pair, its first character in the low byte:
+    // the byte is that value times 16 plus the second.
+    const __m128i values = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0xFF)), 4),
+                                        _mm_srli_epi16(nibbles, 8));
+    // Every lane's high byte is 0, so summing all bytes sums the values.
+    const __m128i sums = _mm_sad_epu8(values, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+}
+#endif
+
 // Decodes up to `count` pairs from text on, storing the bytes when `bytes`
 // is given and adding them to `total`. Returns the number of pairs decoded
-// before the first one that is not two digits.
+// before the first one that is not two digits. Bytes that are only summed
+// (a record's data) go eight at a time where the processor allows it.
 template <bool kStore>
 int DecodePairs(const unsigned char* text, int count, int* bytes, int& total)
 {
     const std::array<std::int16_t, 65536>& pairs = PairValues();
     int sum = 0;
     int i = 0;
+#if defined(__SSE2__)
+    if constexpr (!kStore) {
+        for (; i + 8 <= count; i += 8) {
+            const int eight = SumEightPairs(text + 2 * i);
+            if (eight < 0)
+                break;
+            sum += eight;
+        }
+    }
+#endif
 #pragma GCC unroll 4
     for (; i < count; ++i) {
         const int byte = pairs[PairKey(text + 2 * i)];

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,72 @@ const ByteCase kByteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, RomReadHexByteTest, ::testing::ValuesIn(kByteCases));
+
+// ReadRecordBytes reads many pairs at once; it must end exactly as reading
+// them one by one with ReadHexByte: the same sum, and at the first bad pair
+// the same report and position. A bad character is put at every place of a
+// 40-pair record (the kinds in turn: next to both ends of both digit
+// ranges, a lower-case letter, a byte from 0x80 on), and the record is cut
+// at every length.
+TEST(RomReadRecordBytes, AgreesWithReadingByteByByte)
+{
+    const std::string digits = "0123456789ABCDEF";
+    std::string record;
+    for (int i = 0; i < 80; ++i)
+        record += digits[static_cast<std::size_t>((i * 7 + i / 16) % 16)];
+    std::vector<std::string> lines{record};
+    const std::string bad = std::string("G@:/a") + static_cast<char>(0xB0) + '\n';
+    for (std::size_t at = 0; at < record.size(); ++at) {
+        std::string line = record;
+        line[at] = bad[at % bad.size()];
+        lines.push_back(line);
+    }
+    for (std::size_t length = 0; length < record.size(); ++length)
+        lines.push_back(record.substr(0, length));
+
+    struct Outcome {
+        bool ok;
+        int sum;
+        int position;
+        std::string shown;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto read = [](const std::string& line, bool bOneByOne) {
+        Outcome outcome{};
+        const test_support::CheckerRun run = test_support::RunChecker("", [&](CDataChecker& checker) {
+            g_engine.m_szLine = line;
+            g_engine.m_nLinePos = 0;
+            int sum = 0;
+            bool ok = true;
+            if (bOneByOne) {
+                for (int i = 0; i < 40 && ok; ++i) {
+                    const int byte = checker.ReadHexByte();
+                    ok = g_bByteError == 0;
+                    if (ok)
+                        sum += byte;
+                }
+            } else {
+                ok = ReadRecordBytes(checker, 40, nullptr, sum);
+            }
+            outcome.ok = ok;
+            outcome.sum = sum;
+            outcome.position = g_engine.m_nLinePos;
+            return 1;
+        });
+        outcome.shown = run.error;
+        return outcome;
+    };
+    for (const std::string& line : lines) {
+        const Outcome expected = read(line, true);
+        const Outcome got = read(line, false);
+        EXPECT_EQ(got.ok, expected.ok) << line;
+        EXPECT_EQ(got.position, expected.position) << line;
+        EXPECT_EQ(got.shown, expected.shown) << line;
+        if (expected.ok) {
+            EXPECT_EQ(got.sum, expected.sum) << line;
+        }
+    }
+}
 
 // A check starts afresh: an S2 record read by an earlier check does not make
 // the end of an empty file look like a missing end record.
