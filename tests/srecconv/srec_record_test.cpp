@@ -101,6 +101,38 @@ TEST_P(SrecconvFormat, WritesLine) {
 INSTANTIATE_TEST_SUITE_P(Srecconv, SrecconvFormat, testing::ValuesIn(k_format_cases),
                          [](const auto& info) { return info.param.name; });
 
+// A record of 40 data bytes, written with digits of both cases: each data
+// byte reads back, whatever the case, and a character that is no hex digit
+// anywhere among the data and checksum makes the line no record. The
+// parser reads many pairs at once; every place is tried.
+TEST(SrecconvParse, EveryPlaceOfTheData) {
+  const char* const upper = "0123456789ABCDEF";
+  const char* const lower = "0123456789abcdef";
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  unsigned sum = 45 + 0x12 + 0x34 + 0x56 + 0x78;
+  std::string line = "S32D12345678";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char* digits = i % 3 == 0 ? lower : upper;
+    line += digits[bytes[i] >> 4];
+    line += digits[bytes[i] & 0xF];
+    sum += bytes[i];
+  }
+  line += upper[(~sum >> 4) & 0xF];
+  line += upper[~sum & 0xF];
+
+  srec_record rec;
+  ASSERT_EQ(srec_parse(rec, line), 3);
+  EXPECT_EQ(std::vector<std::uint8_t>(rec.data.begin(), rec.data.begin() + 40), bytes);
+
+  const std::string bad = std::string("G@:/g`") + static_cast<char>(0xB6) + '\n';
+  for (std::size_t at = 12; at < line.size(); ++at) {
+    std::string broken = line;
+    broken[at] = bad[at % bad.size()];
+    EXPECT_EQ(srec_parse(rec, broken), SREC_NOT_RECORD) << "bad character at " << at;
+  }
+}
+
 TEST(SrecconvHex, PairsBothWays) {
   EXPECT_EQ(hex_pair_to_byte('a', 'F'), 0xAF);
   EXPECT_EQ(hex_pair_to_byte('0', '9'), 0x09);
