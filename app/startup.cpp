@@ -3,6 +3,7 @@
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/file_names.h"
+#include "app/program_info.h"
 #include "state/run_state.h"
 #include "model/device_ini.h"
 #include "pack/output_files.h"
@@ -198,6 +199,9 @@ int RunBatchStartup()
 
 int RunStartup(int argc, const char* const* argv, GuiEntry gui)
 {
+    int exitCode = 0;
+    if (RunInfoCommand(argc, argv, exitCode))
+        return exitCode;
     ParseCommandLine(argc, argv);
     if (g_runOptions.m_bBatch) {
         LoadStartupIni(nullptr);

@@ -191,6 +191,35 @@ INSTANTIATE_TEST_SUITE_P(Table, GuiStart,
                                            GuiCase{"UnknownOptionFirst", {"-x", "-p", kIni}}),
                          [](const ::testing::TestParamInfo<GuiCase>& info) { return std::string(info.param.name); });
 
+// --help and --version, each alone on the command line, print to the
+// standard output stream and succeed without touching the settings file;
+// beside anything else they are ordinary arguments (here: GUI mode, which
+// has no display in these tests).
+TEST_F(OrderTest, HelpAndVersion)
+{
+    const ProgramRun help = Ravelist({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] [INIFILE]\n", 0),
+              0u)
+        << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const ProgramRun version = Ravelist({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "ravelist 2.41\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(Settings(), "(no settings file)");
+
+    const ProgramRun lost = Ravelist({"--version"}, "/dev/full");
+    EXPECT_EQ(lost.exitCode, 1);
+
+    // Parsing stops at the unknown option, before -p: GUI mode.
+    const ProgramRun mixed = Ravelist({"--help", "-p"});
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_EQ(mixed.out, "");
+    EXPECT_NE(mixed.err.find("use -p or -u for a batch run\n"), std::string::npos) << mixed.err;
+}
+
 #ifdef RAVELIST_WITH_GUI
 // The window and its toolkit are a module that GUI mode alone loads: the
 // program without the module beside it still runs batches, and its GUI

@@ -107,6 +107,30 @@ TEST(DeviniTool, WrongArgumentsPrintTheUsage)
     }
 }
 
+// --help and --version alone print to the standard output stream and
+// succeed; with anything else beside them they are wrong arguments.
+TEST(DeviniTool, HelpAndVersion)
+{
+    TempFolder folder;
+    const ToolRun help = RunDevini(folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: devini decode IN OUT", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("devini --help | --version\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const ToolRun version = RunDevini(folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "devini 2.41\n");
+    EXPECT_EQ(version.err, "");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help", "x"}, std::vector<std::string>{"show", "--version"}}) {
+        const ToolRun run = RunDevini(folder, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST(DeviniTool, ErrorsNameTheFileAndTheLine)
 {
     TempFolder folder;

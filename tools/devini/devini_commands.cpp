@@ -12,7 +12,8 @@ const char kUsage[] =
     "usage: devini decode IN OUT [--mask 0xNN]   unscramble a device INI file\n"
     "       devini encode IN OUT [--mask 0xNN]   scramble a plain device INI text\n"
     "       devini show INI [--mask 0xNN]        print the model the loader builds\n"
-    "       devini build DESC OUT [--mask 0xNN]  write a device INI file from a description\n";
+    "       devini build DESC OUT [--mask 0xNN]  write a device INI file from a description\n"
+    "       devini --help | --version\n";
 
 const char kNotIni[] = "not a device INI file";
 const char kCannotOpen[] = "cannot open file";
@@ -148,6 +149,10 @@ int Build(const CCommand& c, std::FILE* err)
 
 int RunDevini(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
 {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
+        const std::string text = args[0] == "--help" ? kUsage : std::string("devini ") + RAVELIST_VERSION + "\n";
+        return std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 ? 0 : 1;
+    }
     if (args.empty())
         return Usage(err);
     CCommand c;

@@ -1,0 +1,49 @@
+#include "app/program_info.h"
+
+#include <cstdio>
+#include <cstring>
+
+std::string RavelistUsage()
+{
+    return "Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] [INIFILE]\n"
+           "       ravelist --help | --version\n"
+           "\n"
+           "Checks the data files of a mask-ROM order against its device INI file and\n"
+           "packs them into one packed file (-p), or checks a packed file and unpacks it\n"
+           "into the order's files again (-u). Without -p or -u the window opens, with\n"
+           "INIFILE loaded (else the device INI file used last).\n"
+           "\n"
+           "  -p            pack the input files that INIFILE names\n"
+           "  -u            unpack the packed file that INIFILE names\n"
+           "  -d FOLDER     take every file of the order from FOLDER, and write it there\n"
+           "  -n NAME       give every file of the order the base name NAME\n"
+           "  -s1 VERSION   close the packed file with a flash-security block of VERSION\n"
+           "  -s2 PASSWORD  the password of that block (needs -s1)\n"
+           "  --help        print this text\n"
+           "  --version     print the version\n"
+           "\n"
+           "A batch run prints its report on the standard output stream and exits with\n"
+           "status 0; a failed one prints one error text on the standard error stream and\n"
+           "exits with status 1. See ravelist(1).\n";
+}
+
+std::string RavelistVersion()
+{
+    return std::string("ravelist ") + RAVELIST_VERSION + "\n";
+}
+
+bool RunInfoCommand(int argc, const char* const* argv, int& exitCode)
+{
+    if (argc != 2)
+        return false;
+    std::string text;
+    if (std::strcmp(argv[1], "--help") == 0)
+        text = RavelistUsage();
+    else if (std::strcmp(argv[1], "--version") == 0)
+        text = RavelistVersion();
+    else
+        return false;
+    const bool bWritten = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    exitCode = bWritten ? 0 : 1;
+    return true;
+}
