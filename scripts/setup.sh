@@ -6,7 +6,7 @@
 #   bench        hyperfine, srecord, binutils and time, for bench/run
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation)
+packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation dpkg-dev file man-db gzip)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;

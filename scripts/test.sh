@@ -2,7 +2,8 @@
 # Sets everything up, then builds and runs the whole test suite twice (a
 # Release build and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, both with the window), builds the batch-only
-# program without Qt and runs its end-to-end tests, runs the benchmark suite
+# program without Qt and runs its end-to-end tests, builds both Debian
+# packages and uses what they install, runs the benchmark suite
 # once on small inputs (which compares srecconv's output with srec_cat's and
 # objcopy's; its times mean nothing), and runs every fuzz target for a short
 # while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
@@ -30,9 +31,15 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # The core is the same in both; what differs is the ravelist program, which
 # the end-to-end tests run.
 echo "== Batch-only build (no window, no Qt): the programs and their end-to-end tests"
-cmake -S "$top" -B build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF >/dev/null
-cmake --build build/batch -j"$jobs" --target e2e_tests
+# Its package is made from the programs alone, without building its tests.
+cmake -S "$top" -B build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build build/batch -j"$jobs" --target e2e_tests ravelist srecconv devini man_pages example_order
 build/batch/tests/e2e/e2e_tests
+
+echo "== Debian packages (with the window, and batch-only): installed into a scratch root and used"
+bash scripts/package_test.sh build/release
+bash scripts/package_test.sh build/batch
 
 echo "== Benchmark suite on small inputs (a check that it runs and agrees with the peers)"
 bash bench/run --smoke --build build/release > /dev/null
