@@ -9,7 +9,50 @@
 #include <cstdlib>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// Windows: files are opened without text conversion (the line ends are
+// written as they are meant), a folder ends at either separator, the
+// destination is replaced by MoveFileEx, and the permissions are the
+// read-only attribute, which a new file does not have.
+constexpr int k_open_flags = O_BINARY;
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+int sync_file(int fd) { return ::_commit(fd); }
+bool replace_file(const std::string& from, const std::string& to) {
+  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+std::string real_path(const std::string& path) {
+  char* full = ::_fullpath(nullptr, path.c_str(), 0);
+  std::string result = full != nullptr ? full : path;
+  std::free(full);
+  return result;
+}
+bool set_mode(int, const std::string&) { return true; }
+#else
+constexpr int k_open_flags = O_CLOEXEC;
+bool is_separator(char c) { return c == '/'; }
+int sync_file(int fd) { return ::fsync(fd); }
+bool replace_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+// A symbolic link stays a link: the file it points to is replaced.
+std::string real_path(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  std::string result = resolved != nullptr ? resolved : path;
+  std::free(resolved);
+  return result;
+}
+mode_t destination_mode(const std::string& path);
+// The temporary file is private to us at first; give it the permissions the
+// destination has, or those a newly created file would get.
+bool set_mode(int fd, const std::string& path) { return ::fchmod(fd, destination_mode(path)) == 0; }
+#endif
 
 constexpr std::size_t k_block_size = 1 << 20;
 
@@ -44,8 +87,7 @@ void flush_buffer(output_file& out) {
   out.buffer.clear();
 }
 
-// The temporary file is private to us at first; give it the permissions the
-// destination has, or those a newly created file would get.
+#ifndef _WIN32
 mode_t destination_mode(const std::string& path) {
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
@@ -55,6 +97,7 @@ mode_t destination_mode(const std::string& path) {
   ::umask(mask);
   return 0666 & ~mask;
 }
+#endif
 
 }  // namespace
 
@@ -77,26 +120,26 @@ int output_open(output_file& out, const std::string& path) {
   if (::stat(path.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return 0;
     if (!S_ISREG(existing.st_mode)) {
-      out.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      out.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | k_open_flags);
       return out.fd >= 0 ? 1 : 0;
     }
     if ((existing.st_mode & S_IWUSR) == 0) return 0;
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      out.path = resolved;
-      std::free(resolved);
-    }
+    out.path = real_path(path);
   }
 
-  const std::size_t slash = out.path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string{} : out.path.substr(0, slash + 1);
+  std::size_t slash = out.path.size();
+  while (slash > 0 && !is_separator(out.path[slash - 1])) --slash;
+  const std::string folder = out.path.substr(0, slash);
   const std::string pattern = folder + ".srecconv-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   out.fd = ::mkstemp(name.data());
   if (out.fd < 0) return 0;
   out.temp_path = name.data();
-  if (::fchmod(out.fd, destination_mode(out.path)) != 0) {
+#ifdef _WIN32
+  ::_setmode(out.fd, O_BINARY);
+#endif
+  if (!set_mode(out.fd, out.path)) {
     output_discard(out);
     return 0;
   }
@@ -133,10 +176,10 @@ int output_commit(output_file& out) {
   if (out.fd < 0) return 0;
   flush_buffer(out);
   const bool replacing = !out.temp_path.empty();
-  bool ok = !out.failed && (!replacing || ::fsync(out.fd) == 0);
+  bool ok = !out.failed && (!replacing || sync_file(out.fd) == 0);
   ok = ::close(out.fd) == 0 && ok;
   out.fd = -1;
-  if (replacing) ok = ok && ::rename(out.temp_path.c_str(), out.path.c_str()) == 0;
+  if (replacing) ok = ok && replace_file(out.temp_path, out.path);
   if (!ok) {
     output_discard(out);
     return 0;

@@ -12,6 +12,14 @@
 #include <string>
 #include <string_view>
 
+// The line end of the text written: CR LF on Windows, LF elsewhere (what a
+// text-mode write gives on each).
+#ifdef _WIN32
+inline constexpr std::string_view k_line_end = "\r\n";
+#else
+inline constexpr std::string_view k_line_end = "\n";
+#endif
+
 struct output_file {
   std::string path;       // the file replaced at the end
   std::string temp_path;  // the temporary file while it is being written;

@@ -15,9 +15,9 @@ namespace {
 
 // Writes the line and its line end in one piece.
 void write_line(output_file& out, std::string& line) {
-  line.push_back('\n');
+  line.append(k_line_end);
   output_write(out, line);
-  line.pop_back();
+  line.resize(line.size() - k_line_end.size());
 }
 
 // A saved header or termination line as it was read, when it fits the
@@ -28,7 +28,7 @@ void write_saved_line(output_file& out, const std::string& saved) {
   srec_record rec;
   if (saved.size() <= SREC_MAX_LINE || srec_parse(rec, saved) >= SREC_NOT_RECORD) {
     output_write(out, saved);
-    output_write(out, "\n");
+    output_write(out, k_line_end);
     return;
   }
   std::string line;
@@ -47,9 +47,9 @@ void write_data_records(output_file& out, int type) {
     const std::uint8_t* data = image_view(address, bytes, scratch.data());
     // Each record is formatted in place in the output, its line end after it.
     const std::size_t chars = static_cast<std::size_t>(srec_line_length(type, bytes));
-    char* line = output_room(out, chars + 1);
+    char* line = output_room(out, chars + k_line_end.size());
     srec_format_into(line, type, address, data, bytes);
-    line[chars] = '\n';
+    k_line_end.copy(line + chars, k_line_end.size());
     remaining -= taken;
     address += taken;
   }
