@@ -1,11 +1,10 @@
 #include "platform/raw_output_file.h"
 
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 #include "platform/memory_volume.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
@@ -33,7 +32,7 @@ int CRawOutputFile::OpenWith(const std::string& path, int flags)
         (flags & O_EXCL) != 0 ? platform::ToHostPath(path) : platform::ToExistingHostPath(path);
     int fd;
     do {
-        fd = ::open(hostPath.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+        fd = ::open(hostPath.c_str(), flags | O_WRONLY | platform::kOpenFlags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return 0;
@@ -153,7 +152,7 @@ int CRawOutputFile::CloseFile(bool bSync)
         m_buffer.clear();
         return m_bFailed ? 0 : 1;
     }
-    if (bSync && !m_bFailed && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (bSync && !m_bFailed && platform::SyncFileData(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         m_bFailed = true;
     if (::close(m_fd) != 0 && errno != EINTR)
         m_bFailed = true;

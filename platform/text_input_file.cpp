@@ -1,14 +1,13 @@
 #include "platform/text_input_file.h"
 
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 #include "platform/memory_volume.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
@@ -35,7 +34,7 @@ int CTextInputFile::Open(const std::string& path, bool bTextMode)
     const std::string hostPath = platform::ToExistingHostPath(path);
     int fd;
     do {
-        fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(hostPath.c_str(), O_RDONLY | platform::kOpenFlags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return 0;
