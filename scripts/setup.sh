@@ -4,6 +4,7 @@
 #   fuzz         clang and its sanitizer and fuzzer runtimes (fuzz targets)
 #   screenshots  Xvfb, which scripts/screenshots.sh draws the window in
 #   bench        hyperfine, srecord, binutils and time, for bench/run
+#   windows      mingw-w64 and Wine, for the Windows programs (scripts/wine_test.sh)
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation dpkg-dev file man-db gzip)
@@ -12,6 +13,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     screenshots) packages+=(xvfb xauth) ;;
     bench) packages+=(hyperfine srecord binutils time) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
     *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -3,7 +3,9 @@
 # Release build and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, both with the window), builds the batch-only
 # program without Qt and runs its end-to-end tests, builds both Debian
-# packages and uses what they install, runs the benchmark suite
+# packages and uses what they install, cross-compiles the Windows programs
+# and runs the end-to-end and srecconv tests against them under Wine
+# (RAVELIST_WINDOWS_TESTS=0 leaves that out), runs the benchmark suite
 # once on small inputs (which compares srecconv's output with srec_cat's and
 # objcopy's; its times mean nothing), and runs every fuzz target for a short
 # while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
@@ -40,6 +42,11 @@ build/batch/tests/e2e/e2e_tests
 echo "== Debian packages (with the window, and batch-only): installed into a scratch root and used"
 bash scripts/package_test.sh build/release
 bash scripts/package_test.sh build/batch
+
+if [ "${RAVELIST_WINDOWS_TESTS:-1}" != 0 ]; then
+  echo "== The Windows programs under Wine (RAVELIST_WINDOWS_TESTS=0 leaves them out)"
+  bash scripts/wine_test.sh build/release
+fi
 
 echo "== Benchmark suite on small inputs (a check that it runs and agrees with the peers)"
 bash bench/run --smoke --build build/release > /dev/null

@@ -59,7 +59,7 @@ TEST_P(BatchStartErrors, PrintOneTextAndPackNothing)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(FolderEntries(Dir()), before) << "a file was written into the order";
-    EXPECT_EQ(Settings(), Resolve(c.settings) + "\r\n");
+    ExpectSettings(Resolve(c.settings) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,7 @@ TEST_F(OrderTest, IniWithBareNamesNeedsTheFolderOption)
     EXPECT_EQ(pack.out, "");
     EXPECT_EQ(pack.err, "File name error : rom.s\n");
     EXPECT_FALSE(Exists(In("ORD7X1.pa0")));
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
 
     const ProgramRun unpack = Ravelist({"-u", Ini()});
     EXPECT_EQ(unpack.exitCode, 1);
@@ -128,7 +128,7 @@ TEST_F(OrderTest, RelativeIniPathIsRememberedInFull)
     const ProgramRun run = Ravelist({"-p", "-d", ".", "dev*.ini"});
     ASSERT_EQ(::chdir(saved.c_str()), 0);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Settings(), test_support::RealFolder(Dir()) + "/device.ini\r\n");
+    ExpectSettings(test_support::RealFolder(Dir()) + "/device.ini\r\n");
     EXPECT_TRUE(Exists(In("ORD7X1.pa0")));
 }
 
@@ -136,9 +136,9 @@ TEST_F(OrderTest, EachBatchRunReplacesTheRememberedPath)
 {
     MakeGoldenOrder();
     ASSERT_EQ(Ravelist({"-p", "-d", Dir(), Ini()}).exitCode, 0);
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
     ASSERT_EQ(Ravelist({"-p"}).exitCode, 1);
-    EXPECT_EQ(Settings(), "\r\n");
+    ExpectSettings("\r\n");
 }
 
 TEST_F(OrderTest, LostReportFailsTheRunButKeepsItsFiles)
@@ -180,7 +180,7 @@ TEST_P(GuiStart, FailsWithOneLineWithoutAGui)
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(run.err.find("Unrecognized"), std::string::npos) << run.err;
-    EXPECT_EQ(Settings(), "(no settings file)");
+    ExpectSettings("(no settings file)");
     EXPECT_FALSE(Exists(In("ORD7X1.pa0")));
 }
 
@@ -208,7 +208,7 @@ TEST_F(OrderTest, HelpAndVersion)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "ravelist 2.41\n");
     EXPECT_EQ(version.err, "");
-    EXPECT_EQ(Settings(), "(no settings file)");
+    ExpectSettings("(no settings file)");
 
     const ProgramRun lost = Ravelist({"--version"}, "/dev/full");
     EXPECT_EQ(lost.exitCode, 1);
@@ -226,6 +226,8 @@ TEST_F(OrderTest, HelpAndVersion)
 // mode says what is missing.
 TEST_F(OrderTest, BatchRunsNeedNoWindowModule)
 {
+    if (!WindowsBin().empty())
+        GTEST_SKIP() << "the Windows programs have no window module";
     MakeGoldenOrder();
     const std::string alone = Sub("alone") + "/ravelist";
     WriteFileBytes(alone, ReadFileBytes(RAVELIST_EXE));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,13 +52,93 @@ struct ProgramRun {
 
 using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// The folder of the Windows programs (ravelist.exe, devini.exe) when the
+// environment variable RAVELIST_WINDOWS_BIN names it (scripts/wine_test.sh
+// sets it): then every run goes to the Windows program under Wine. Empty
+// otherwise.
+inline std::string WindowsBin()
+{
+    const char* bin = std::getenv("RAVELIST_WINDOWS_BIN");
+    return bin ? std::string(bin) : std::string();
+}
+
+// A POSIX path as the Windows program sees it: on drive Z:, which Wine maps
+// to the root, with backslashes.
+inline std::string ToWindowsPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+// What a Windows program printed, as the POSIX one would print it: its
+// standard streams are text (CR LF becomes LF), and on every line the paths
+// on drive Z: become POSIX paths again.
+inline std::string FromWindowsOutput(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    std::size_t at = 0;
+    while ((at = out.find("Z:\\", at)) != std::string::npos) {
+        out.erase(at, 2);
+        const std::size_t end = out.find('\n', at);
+        for (std::size_t i = at; i < (end == std::string::npos ? out.size() : end); ++i)
+            if (out[i] == '\\')
+                out[i] = '/';
+    }
+    return out;
+}
+
+// A device description with the values of its path keys (input and output
+// file paths, the packed file, the unpack source) in Windows form.
+inline std::string WithWindowsPaths(const std::string& description)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < description.size()) {
+        std::size_t end = description.find('\n', start);
+        if (end == std::string::npos)
+            end = description.size();
+        std::string line = description.substr(start, end - start);
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) {
+            const std::string key = line.substr(0, eq);
+            const bool bPath = key.ends_with(".path") || key == "packed_file" || key == "unpack_source";
+            if (bPath)
+                line = key + "=" + ToWindowsPath(line.substr(eq + 1));
+        }
+        out += line;
+        if (end < description.size())
+            out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 // Runs a program with the arguments, in the current folder, with the
 // environment changed as given; standard input is empty, both output
 // streams are captured (the standard output goes to `stdoutDevice` instead
 // when one is named, /dev/full say).
-inline ProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args,
+inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std::string>& posixArgs,
                              const EnvironmentChanges& changes, const std::string& stdoutDevice = "")
 {
+    // Under Wine: the program of the same name with ".exe", the arguments'
+    // paths in Windows form.
+    const std::string name = posixExe.substr(posixExe.rfind('/') + 1);
+    const bool bOurs = name == "ravelist" || name == "devini" || name == "srecconv";
+    const std::string windowsBin = bOurs ? WindowsBin() : std::string();
+    std::string exe = posixExe;
+    std::vector<std::string> args = posixArgs;
+    if (!windowsBin.empty()) {
+        exe = "/usr/lib/wine/wine64";
+        args = {windowsBin + "/" + name + ".exe"};
+        for (const std::string& a : posixArgs)
+            args.push_back(ToWindowsPath(a));
+    }
     TempFolder capture;
     const std::string outPath = capture.File("stdout");
     const std::string errPath = capture.File("stderr");
@@ -114,6 +195,10 @@ inline ProgramRun RunProgram(const std::string& exe, const std::vector<std::stri
     }
     run.out = ReadFileBytes(outPath);
     run.err = ReadFileBytes(errPath);
+    if (!windowsBin.empty()) {
+        run.out = FromWindowsOutput(run.out);
+        run.err = FromWindowsOutput(run.err);
+    }
     return run;
 }
 
@@ -201,6 +286,29 @@ protected:
     {
         return Exists(SettingsPath()) ? ReadFileBytes(SettingsPath()) : std::string("(no settings file)");
     }
+    // Checks the settings file after a run. Under Wine it lives beside
+    // ravelist.exe, shared by every run, and holds the path upper-cased
+    // (the Windows rule): there a written path is compared ignoring letter
+    // case, and its absence cannot be told.
+    void ExpectSettings(const std::string& expected, const std::string& note = "") const
+    {
+        if (WindowsBin().empty()) {
+            EXPECT_EQ(Settings(), expected) << note;
+            return;
+        }
+        if (expected == "(no settings file)")
+            return;
+        std::string actual = ReadFileBytes(WindowsBin() + "/ravelist.ini");
+        if (actual.rfind("Z:\\", 0) == 0)
+            actual.erase(0, 2);
+        std::replace(actual.begin(), actual.end(), '\\', '/');
+        auto upper = [](std::string text) {
+            for (char& c : text)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return text;
+        };
+        EXPECT_EQ(upper(actual), upper(expected)) << note;
+    }
 
     // Copies files of the golden order into a folder under new names.
     void CopyGolden(const std::string& folder, const std::vector<std::string>& names,
@@ -214,10 +322,12 @@ protected:
     }
 
     // Writes a description and builds the device INI file from it with devini.
+    // Under Wine the absolute paths it names become Windows paths, as a
+    // device INI file on Windows holds them.
     void BuildIni(const std::string& description, const std::string& iniPath)
     {
         const std::string descPath = iniPath + ".desc";
-        WriteFileBytes(descPath, description);
+        WriteFileBytes(descPath, WindowsBin().empty() ? description : WithWindowsPaths(description));
         const ProgramRun run = RunProgram(DEVINI_EXE, {"build", descPath, iniPath}, {});
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }

@@ -64,7 +64,7 @@ TEST_P(GoldenPack, WritesTheExpectedPackedFile)
     EXPECT_EQ(run.out, PackReport(Dir()));
     EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), ExpectedPacked(GetParam().block));
     EXPECT_EQ(TemporaryLeftovers(Dir()), std::vector<std::string>{});
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
     for (const std::string& input : kGoldenInputs)
         EXPECT_EQ(ReadFileBytes(In(input)), Golden(input)) << input << " was changed";
 }
@@ -115,7 +115,7 @@ TEST_F(GoldenUnpackTest, ReproducesEveryDataFile)
         EXPECT_EQ(ReadFileBytes(u + "/" + output), GoldenUnpacked(output)) << output;
     EXPECT_EQ(ReadFileBytes(u + "/ORD7X1.pa0"), Golden("expected.pa0"));
     EXPECT_EQ(TemporaryLeftovers(u), std::vector<std::string>{});
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
 }
 
 TEST_F(GoldenUnpackTest, ReplacesEarlierOutputFiles)
@@ -177,7 +177,7 @@ TEST_F(OrderTest, BaseNameOptionRenamesEveryFile)
     EXPECT_EQ(unpack.out, UnpackReport(u, "NEW"));
     for (const std::string& output : kGoldenOutputs)
         EXPECT_EQ(ReadFileBytes(u + "/NEW" + output.substr(output.rfind('.'))), GoldenUnpacked(output)) << output;
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
 }
 
 // The golden model with every path made absolute: input files in `folder`,

@@ -153,7 +153,7 @@ TEST_F(WindowsWrittenOrder, IniArgumentInOtherLetterCase)
         EXPECT_EQ(run.exitCode, 0) << argument << ": " << run.err;
         EXPECT_EQ(run.out, PackReport(Dir())) << argument;
         // The path remembered is that of the file found.
-        EXPECT_EQ(Settings(), Ini() + "\r\n") << argument;
+        ExpectSettings(Ini() + "\r\n", argument);
     }
 }
 

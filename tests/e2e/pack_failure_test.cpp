@@ -58,7 +58,7 @@ TEST_P(PackFailures, ReportOnceAndKeepThePreviousFile)
     EXPECT_EQ(run.err, WithDir(c.err, Dir()));
     EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), kPrevious);
     EXPECT_EQ(TemporaryLeftovers(Dir()), std::vector<std::string>{});
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
 }
 
 void Remove(const std::string& path) { ::unlink(path.c_str()); }

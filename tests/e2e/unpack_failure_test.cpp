@@ -76,7 +76,7 @@ TEST_P(UnpackFailures, ReportOnceAndKeepEarlierFiles)
     }
     EXPECT_EQ(ReadFileBytes(u + "/ORD7X1.pa0"), packed);
     EXPECT_EQ(TemporaryLeftovers(u), std::vector<std::string>{});
-    EXPECT_EQ(Settings(), Ini() + "\r\n");
+    ExpectSettings(Ini() + "\r\n");
 }
 
 const std::string kRecord2 = "S224001020202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3FBB";

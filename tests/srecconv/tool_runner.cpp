@@ -79,6 +79,41 @@ std::vector<std::string> temp_folder::entries() const {
   return names;
 }
 
+const char* windows_program() {
+  const char* exe = std::getenv("SRECCONV_WINDOWS_EXE");
+  return exe != nullptr && *exe != '\0' ? exe : nullptr;
+}
+
+namespace {
+
+const char* const k_wine = "/usr/lib/wine/wine64";
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// What the Windows program prints and writes instead of what the case
+// expects of the POSIX one: its name is srecconv.exe, extension included,
+// and its standard output and the files it writes are text with CR LF line
+// ends.
+std::string as_windows_file(std::string text);
+
+std::string as_windows_output(std::string text) {
+  replace_all(text, "srecconv 1.0.2", "srecconv.exe 1.0.2");
+  replace_all(text, "Usage: srecconv [", "Usage: srecconv.exe [");
+  replace_all(text, "srecconv:Convert Completed", "srecconv.exe:Convert Completed");
+  return as_windows_file(text);
+}
+
+std::string as_windows_file(std::string text) {
+  replace_all(text, "\n", "\r\n");
+  return text;
+}
+
+}  // namespace
+
 tool_result run_srecconv(const temp_folder& folder, const std::vector<std::string>& args,
                          const tool_options& options) {
   const fs::path out_path = folder.path() / ".." /
@@ -113,6 +148,13 @@ tool_result run_srecconv(const temp_folder& folder, const std::vector<std::strin
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (const char* exe = windows_program()) {
+      // Wine hands the program its command line as Windows would.
+      std::vector<char*> wine_argv{const_cast<char*>(k_wine), const_cast<char*>(exe)};
+      wine_argv.insert(wine_argv.end(), argv.begin() + 1, argv.end());
+      ::execv(k_wine, wine_argv.data());
+      ::_exit(127);
+    }
     ::execv(SRECCONV_EXE, argv.data());
     ::_exit(127);
   }
@@ -138,12 +180,16 @@ void expect_tool_case(const tool_case& c) {
   for (const auto& [name, content] : c.inputs) folder.write(name, content);
 
   const tool_result result = run_srecconv(folder, c.args);
-  EXPECT_EQ(result.out, c.out);
+  const bool windows = windows_program() != nullptr;
+  EXPECT_EQ(result.out, windows ? as_windows_output(c.out) : c.out);
   EXPECT_EQ(result.err, c.err);
   EXPECT_EQ(result.exit_code, c.exit_code);
 
   std::map<std::string, std::string> expected = c.inputs;
-  for (const auto& [name, content] : c.outputs) expected[name] = content;
+  for (const auto& [name, content] : c.outputs) {
+    const bool unchanged = c.inputs.count(name) != 0 && c.inputs.at(name) == content;
+    expected[name] = windows && !unchanged ? as_windows_file(content) : content;
+  }
   std::vector<std::string> expected_names;
   for (const auto& entry : expected) expected_names.push_back(entry.first);
   EXPECT_EQ(folder.entries(), expected_names);

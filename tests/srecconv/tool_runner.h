@@ -40,6 +40,12 @@ struct tool_options {
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the run; -1 = none
 };
 
+// The Windows program to run under Wine instead of the POSIX one: the
+// environment variable SRECCONV_WINDOWS_EXE names srecconv.exe
+// (scripts/wine_test.sh sets it). Table cases then expect the program name
+// srecconv.exe in its texts and CR LF in the files it writes. Null when unset.
+const char* windows_program();
+
 // Runs srecconv with the folder as its current folder.
 tool_result run_srecconv(const temp_folder& folder, const std::vector<std::string>& args,
                          const tool_options& options = {});
