@@ -48,9 +48,17 @@ std::string real_path(const std::string& path) {
   std::free(resolved);
   return result;
 }
-mode_t destination_mode(const std::string& path);
 // The temporary file is private to us at first; give it the permissions the
 // destination has, or those a newly created file would get.
+mode_t destination_mode(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    return existing.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 bool set_mode(int fd, const std::string& path) { return ::fchmod(fd, destination_mode(path)) == 0; }
 #endif
 
@@ -87,17 +95,6 @@ void flush_buffer(output_file& out) {
   out.buffer.clear();
 }
 
-#ifndef _WIN32
-mode_t destination_mode(const std::string& path) {
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    return existing.st_mode & 07777;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-#endif
 
 }  // namespace
 

@@ -144,13 +144,8 @@ int srec_parse(srec_record& rec, std::string_view line) {
 }
 
 void srec_format(const srec_record& rec, std::string& line) {
-  srec_format_data(rec.type, rec.addr, rec.data.data(), rec.len, line);
-}
-
-void srec_format_data(int type, std::uint32_t addr, const std::uint8_t* data, int len,
-                      std::string& line) {
-  line.resize(static_cast<std::size_t>(srec_line_length(type, len)));
-  srec_format_into(line.data(), type, addr, data, len);
+  line.resize(static_cast<std::size_t>(srec_line_length(rec.type, rec.len)));
+  srec_format_into(line.data(), rec.type, rec.addr, rec.data.data(), rec.len);
 }
 
 int srec_line_length(int type, int len) {

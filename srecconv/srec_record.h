@@ -39,11 +39,9 @@ std::uint8_t byte_sum(const std::uint8_t* bytes, std::size_t count, std::uint8_t
 // The line of a record, without line end, in upper-case hex: the address is
 // cut to the type's width and the checksum computed anew.
 void srec_format(const srec_record& rec, std::string& line);
-// The same for a record given by its fields, its data bytes read from data.
-void srec_format_data(int type, std::uint32_t addr, const std::uint8_t* data, int len,
-                      std::string& line);
-// The length of such a line, and the line written at out, which must have
-// room for that many characters.
+// The same for a record given by its fields, its data bytes read from data:
+// the length of its line, and the line written at out, which must have room
+// for that many characters.
 int srec_line_length(int type, int len);
 void srec_format_into(char* out, int type, std::uint32_t addr, const std::uint8_t* data, int len);
 
