@@ -43,11 +43,9 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
 {
     if (pattern.empty())
         return 0;
-    std::size_t cut = pattern.size();
-    while (cut > 0 && !IsSeparator(pattern[cut - 1], PathStyle::Windows) && pattern[cut - 1] != ':')
-        --cut;
-    const std::string folder = pattern.substr(0, cut);
-    const std::string last = pattern.substr(cut);
+    const PathParts parts = SplitPath(pattern, PathStyle::Windows);
+    const std::string folder = parts.drive + parts.dir;
+    const std::string last = parts.fname + parts.ext;
     if (last.empty() || last == "." || last == "..")
         return 0;
     std::string absFolder = FullPath(folder.empty() ? std::string(".") : folder, CurrentFolder(), PathStyle::Windows);
@@ -180,12 +178,10 @@ std::string DocumentsFolder()
 
 std::string SettingsFolder()
 {
-    // The settings file lives beside the program; start-up finds it there.
-    const std::string program = ProgramPath();
-    std::size_t cut = program.size();
-    while (cut > 0 && !IsSeparator(program[cut - 1], PathStyle::Windows))
-        --cut;
-    return cut > 0 ? program.substr(0, cut - 1) : CurrentFolder();
+    // The settings file lives beside the program (start-up asks for the
+    // program's folder itself); this is that folder.
+    const PathParts parts = SplitPath(ProgramPath(), PathStyle::Windows);
+    return FullPath(parts.drive + parts.dir, CurrentFolder(), PathStyle::Windows);
 }
 
 } // namespace platform
