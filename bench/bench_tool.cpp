@@ -150,11 +150,16 @@ std::string Description(const std::string& romFile, int kind, std::uint32_t romS
                       "section[0].kind=" + std::to_string(kind) + "\n"
                       "section[0].comment=ROM bench image\n";
     std::string text = "model_name=TANVIK 8C52\noption_version=1.20\nsegment_version=1.00\n";
-    text += "input[0].path=" + romFile + "\n";
-    for (std::size_t at = 0, next; at < rom.size(); at = next + 1) {
-        next = rom.find('\n', at);
-        text += "input[0]." + rom.substr(at, next - at + 1);
-    }
+    // Each line of the ROM section's text, behind the prefix of its file.
+    auto romLines = [&rom](const std::string& prefix) {
+        std::string lines;
+        for (std::size_t at = 0, next; at < rom.size(); at = next + 1) {
+            next = rom.find('\n', at);
+            lines += prefix + rom.substr(at, next - at + 1);
+        }
+        return lines;
+    };
+    text += "input[0].path=" + romFile + "\n" + romLines("input[0].");
     text += std::string("input[0].section[0].rom_size=") + size + "\n"
             "input[0].section[0].rom_start=0x00000000\n"
             "input[0].section[0].first_segment=0\ninput[0].section[0].last_segment=0\n"
@@ -216,11 +221,7 @@ input[2].section[0].allow_n=0
 input[2].section[0].allow_m=0
 packed_file=bench.pa0
 )";
-    text += "output[0].path=" + romFile + "\n";
-    for (std::size_t at = 0, next; at < rom.size(); at = next + 1) {
-        next = rom.find('\n', at);
-        text += "output[0]." + rom.substr(at, next - at + 1);
-    }
+    text += "output[0].path=" + romFile + "\n" + romLines("output[0].");
     text += R"(output[1].path=option.fdc
 output[1].section[0].start_line=*\OPTION
 output[1].section[0].end_line=*\END

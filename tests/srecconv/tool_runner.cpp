@@ -98,18 +98,16 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 // expects of the POSIX one: its name is srecconv.exe, extension included,
 // and its standard output and the files it writes are text with CR LF line
 // ends.
-std::string as_windows_file(std::string text);
+std::string as_windows_file(std::string text) {
+  replace_all(text, "\n", "\r\n");
+  return text;
+}
 
 std::string as_windows_output(std::string text) {
   replace_all(text, "srecconv 1.0.2", "srecconv.exe 1.0.2");
   replace_all(text, "Usage: srecconv [", "Usage: srecconv.exe [");
   replace_all(text, "srecconv:Convert Completed", "srecconv.exe:Convert Completed");
   return as_windows_file(text);
-}
-
-std::string as_windows_file(std::string text) {
-  replace_all(text, "\n", "\r\n");
-  return text;
 }
 
 }  // namespace
