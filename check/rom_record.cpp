@@ -56,10 +56,6 @@ int ClassifyIntelRecord()
     return REC_ERROR;
 }
 
-} // namespace
-
-namespace {
-
 // The two characters of a pair as one 16-bit number, in the host's byte
 // order, so that a pair is read from the line in one load.
 std::uint16_t PairKey(const unsigned char* pair)
