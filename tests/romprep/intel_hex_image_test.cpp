@@ -1,0 +1,1 @@
+#include "image_test_support.h"

@@ -1,0 +1,71 @@
+#pragma once
+// The readers of toolchain images: Motorola S-records, Intel HEX, ELF
+// executables and raw binary. Each reads one image from a byte source and
+// hands every data byte it holds, at its address, to a data sink; none
+// keeps the image itself. The format is told from the content, never from
+// the file's name.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace romprep {
+
+// The bytes of one input file, by offset. Files are read in blocks as the
+// readers ask for them and never held whole, so memory stays near the size
+// of the ROM image however large the input is.
+class IByteSource {
+public:
+    virtual ~IByteSource() = default;
+    // Copies up to `count` bytes from `offset` on into `buffer` and returns
+    // how many it copied: fewer only at the end of the file (0 at or past
+    // it) or after a read error (then Failed() is true).
+    virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
+    virtual bool Failed() const { return false; }
+};
+
+// A byte source over bytes in memory (tests, the fuzz target). The bytes
+// must outlive it.
+class MemoryByteSource : public IByteSource {
+public:
+    explicit MemoryByteSource(std::string_view bytes) : m_bytes(bytes) {}
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
+
+private:
+    std::string_view m_bytes;
+};
+
+// Receives the data of one image, piece by piece, in the order the file
+// holds it. Addresses are those the image gives (the load address of an
+// ELF segment, the full address of a record); pieces may overlap, come in
+// any order and reach beyond 32 bits.
+class IDataSink {
+public:
+    virtual ~IDataSink() = default;
+    // `count` bytes (at least 1) at `address`. Returns false to stop the
+    // reading; the sink then holds the reason itself.
+    virtual bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) = 0;
+};
+
+// Every reader returns true when the whole image was read and handed over.
+// It returns false with `error` set to what is wrong, for text formats
+// beginning with the line number ("line 12: checksum error"), or false
+// with `error` empty when the sink stopped it.
+bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error);
+bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error);
+bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error);
+// The whole file as bytes from `address` on.
+bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink, std::string& error);
+
+enum class ImageFormat { Unknown, SRecord, IntelHex, Elf };
+
+// The format by the content: the ELF magic number at offset 0; otherwise the
+// first line that is not blank begins with "S" or "s" and a digit
+// (S-records) or with ":" (Intel HEX).
+ImageFormat DetectImageFormat(IByteSource& source);
+
+// The format's name as the summary and the messages show it.
+const char* ImageFormatName(ImageFormat format);
+
+} // namespace romprep
