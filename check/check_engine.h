@@ -69,6 +69,9 @@ public:
     int CheckOptionData();
     int CheckSegmentData();
     int CheckDocumentHeader();
+    // After the last section of a data file: the rest of m_fileSource,
+    // 0x1A bytes included, holds no record of that section's kind.
+    int CheckNothingAfterSections(WORD kind);
 
     // Packing.
     int CheckDocumentModels();

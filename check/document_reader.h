@@ -27,6 +27,7 @@ enum OptionErrorCode {
     OPTION_ERROR_MASK_NOT_ENOUGH = 5,
     OPTION_ERROR_MODEL_NAME = 6,
     OPTION_ERROR_VERSION = 7,
+    OPTION_ERROR_DATA_AFTER_END = 10,
 };
 
 // Codes of the DATA_ERROR_SEGMENT category.
@@ -38,6 +39,7 @@ enum SegmentErrorCode {
     SEGMENT_ERROR_DATA_IN_LINE = 5,
     SEGMENT_ERROR_MODEL_NAME = 8,
     SEGMENT_ERROR_VERSION = 9,
+    SEGMENT_ERROR_DATA_AFTER_END = 10,
 };
 
 // Set by FindOptionIndex when it has reported a failure.

@@ -40,20 +40,30 @@ const char* const g_apszMessages[kMessageCount] = {
     "LCD segment data error : Data is not enough",
     "LCD segment data error : Illegal model name",
     "LCD segment data error : Illegal version",
+    // Records after the end of a data file's last section, which pack would
+    // otherwise leave out of the packed file without a word.
+    "Hex data error : Data after the end record",
+    "Option data error : Data after the end mark",
+    "LCD segment data error : Data after the end mark",
 };
 
 const char* DataErrorMessage(int category, int code)
 {
+    // Each category's codes run over a block of the table; the code after
+    // the block names the category's entry at the table's end.
     int first = 0;
     int count = 0;
+    int appended = 0;
     switch (category) {
-    case DATA_ERROR_HEX: first = 7; count = 12; break;
-    case DATA_ERROR_OPTION: first = 19; count = 10; break;
-    case DATA_ERROR_SEGMENT: first = 29; count = 10; break;
+    case DATA_ERROR_HEX: first = 7; count = 12; appended = 39; break;
+    case DATA_ERROR_OPTION: first = 19; count = 10; appended = 40; break;
+    case DATA_ERROR_SEGMENT: first = 29; count = 10; appended = 41; break;
     case DATA_ERROR_FILE: return "Illegal data in the file.";
     default: return nullptr;
     }
-    if (code < 0 || code >= count)
+    if (code == count)
+        return g_apszMessages[appended];
+    if (code < 0 || code > count)
         return nullptr;
     return g_apszMessages[first + code];
 }

@@ -26,7 +26,7 @@ enum MessageEntry {
     MSG_ENTRY_UNPACK_COMPLETED = 1,
 };
 
-constexpr std::size_t kMessageCount = 39;
+constexpr std::size_t kMessageCount = 42;
 extern const char* const g_apszMessages[kMessageCount];
 
 // The message of a data error, or nullptr for an unknown category or a code

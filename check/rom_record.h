@@ -29,6 +29,7 @@ enum HexErrorCode {
     HEX_ERROR_CAPACITY_OVER = 6,
     HEX_ERROR_NOT_ENOUGH_DATA = 7,
     HEX_ERROR_ILLEGAL_START_ADDRESS = 11,
+    HEX_ERROR_DATA_AFTER_END = 12,
 };
 
 // The end record put in place of a missing S8 line.

@@ -85,10 +85,12 @@ int CDataChecker::PackDataFiles()
             ReportError(MSG_CANT_OPEN, file->m_strPath);
             return 0;
         }
+        const CInputSection* pLastPacked = nullptr;
         for (const auto& section : file->m_aSections) {
             g_pCurSection = section.get();
             if (!IsPackedKind(section->m_nKind))
                 continue;
+            pLastPacked = section.get();
             if (HasFramingLine(section->m_strStartLine))
                 WriteText(g_engine.m_fileTarget, section->m_strStartLine + kLineEnd);
             if (HasFramingLine(section->m_strComment))
@@ -100,6 +102,12 @@ int CDataChecker::PackDataFiles()
             }
             if (HasFramingLine(section->m_strEndLine))
                 WriteText(g_engine.m_fileTarget, section->m_strEndLine + kLineEnd);
+        }
+        // A second image or document after the last section would be left
+        // out of the packed file.
+        if (pLastPacked && !CheckNothingAfterSections(pLastPacked->m_nKind)) {
+            DiscardTemporaryFile(g_engine.m_fileTarget, tempPath);
+            return 0;
         }
         g_engine.m_fileSource.Close();
     }

@@ -33,9 +33,11 @@ public:
     // Reads one character; returns -1 at end of file.
     int ReadChar();
 
-    // For a file opened for raw reading: reads the next bytes up to and
-    // including the first byte `stop`, at most maxChars of them. Returns 0
-    // (and an empty line) at end of file before the first byte, else 1.
+    // Reads the next bytes raw, whatever the mode: up to and including the
+    // first byte `stop`, at most maxChars of them. Neither CR LF nor 0x1A is
+    // special, so in text mode it reads on past the 0x1A that ended the
+    // text. Returns 0 (and an empty line) at end of file before the first
+    // byte, else 1.
     int ReadRawUntil(std::string& line, std::size_t maxChars, char stop);
 
     // Logical position: the byte offset in the file of the next character.

@@ -59,7 +59,7 @@ protected:
 
 TEST(MessageTable, EntriesAndCategories)
 {
-    ASSERT_EQ(kMessageCount, 39u);
+    ASSERT_EQ(kMessageCount, 42u);
     EXPECT_STREQ(g_apszMessages[0], "Pack completed!");
     EXPECT_STREQ(g_apszMessages[MSG_CANT_OPEN + 2], "Can't open file : %s");
     EXPECT_STREQ(g_apszMessages[MSG_NOT_CONFIGURATION + 2], "document file is not configuration.");
@@ -77,10 +77,16 @@ TEST(MessageTable, EntriesAndCategories)
         {DATA_ERROR_SEGMENT, 3, "LCD segment data error : Illegal segment output specification"},
         {DATA_ERROR_SEGMENT, 9, "LCD segment data error : Illegal version"},
         {DATA_ERROR_FILE, 77, "Illegal data in the file."},
+        // The entries after the original 39, one per category.
+        {DATA_ERROR_HEX, 12, "Hex data error : Data after the end record"},
+        {DATA_ERROR_OPTION, 10, "Option data error : Data after the end mark"},
+        {DATA_ERROR_SEGMENT, 10, "LCD segment data error : Data after the end mark"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(DataErrorMessage(c.category, c.code), c.text) << c.category << "/" << c.code;
-    EXPECT_EQ(DataErrorMessage(DATA_ERROR_HEX, 12), nullptr);
+    EXPECT_EQ(DataErrorMessage(DATA_ERROR_HEX, 13), nullptr);
+    EXPECT_EQ(DataErrorMessage(DATA_ERROR_OPTION, 11), nullptr);
+    EXPECT_EQ(DataErrorMessage(DATA_ERROR_HEX, -1), nullptr);
     EXPECT_EQ(DataErrorMessage(3, 0), nullptr);
 }
 

@@ -1,0 +1,126 @@
+// What may follow the last section of a data file. The checkers stop at a
+// section's end record or end mark, and the text-mode reading ends a file at
+// a 0x1A byte, so whatever lies after either would never reach the packed
+// file. Blank lines, line ends, 0x1A bytes and other text may stand there,
+// as they always could; a record of the section's kind may not: it is the
+// start of a second image or document (files joined with cat, or with
+// copy /b after a DOS end-of-file mark) whose data would be lost.
+
+#include "check/check_engine.h"
+#include "check/document_reader.h"
+#include "check/messages.h"
+#include "check/reporter.h"
+#include "check/rom_record.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Longest piece looked at at once; a longer line is looked at from its start
+// only.
+constexpr std::size_t kPieceChars = kRomLineChars;
+
+bool IsHexDigitOfEitherCase(char c) { return document::IsHexDigit(c); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    return at;
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// An S0 to S3 record: the type and the first two digits of its count, in
+// either letter case (srecconv and the toolchains write both).
+bool IsSRecordLine(std::string_view line)
+{
+    return line.size() >= 4 && UpperAscii(line[0]) == 'S' && line[1] >= '0' && line[1] <= '3'
+        && IsHexDigitOfEitherCase(line[2]) && IsHexDigitOfEitherCase(line[3]);
+}
+
+// A colon and the two digits of a record's count.
+bool IsIntelHexLine(std::string_view line)
+{
+    return line.size() >= 3 && line[0] == ':' && IsHexDigitOfEitherCase(line[1]) && IsHexDigitOfEitherCase(line[2]);
+}
+
+// An option name after the leading blanks: "OPT" in either case and a digit.
+bool IsOptionLine(std::string_view line)
+{
+    const std::size_t at = SkipBlanks(line, 0);
+    return line.size() >= at + 4 && UpperAscii(line[at]) == 'O' && UpperAscii(line[at + 1]) == 'P'
+        && UpperAscii(line[at + 2]) == 'T' && document::IsDigit(line[at + 3]);
+}
+
+// A segment number, blanks and a three-digit area code ending at a blank or
+// the end of the line.
+bool IsSegmentLine(std::string_view line)
+{
+    std::size_t at = SkipBlanks(line, 0);
+    const std::size_t digits = at;
+    while (at < line.size() && document::IsDigit(line[at]))
+        ++at;
+    if (at == digits || at == line.size() || !IsBlank(line[at]))
+        return false;
+    at = SkipBlanks(line, at);
+    if (line.size() < at + 3)
+        return false;
+    for (std::size_t i = at; i < at + 3; ++i)
+        if (!IsHexDigitOfEitherCase(line[i]))
+            return false;
+    return line.size() == at + 3 || IsBlank(line[at + 3]);
+}
+
+bool IsRecordOfKind(WORD kind, std::string_view line)
+{
+    switch (kind) {
+    case KIND_MOTOROLA_S: return IsSRecordLine(line);
+    case KIND_INTEL_HEX: return IsIntelHexLine(line);
+    case KIND_FUNCTION_OPTION: return IsOptionLine(line);
+    case KIND_LCD_SEGMENT: return IsSegmentLine(line);
+    default: return false;
+    }
+}
+
+void ReportRecordAfterEnd(WORD kind)
+{
+    switch (kind) {
+    case KIND_FUNCTION_OPTION: ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_DATA_AFTER_END); break;
+    case KIND_LCD_SEGMENT: ReportDataError(DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_AFTER_END); break;
+    default: ReportDataError(DATA_ERROR_HEX, HEX_ERROR_DATA_AFTER_END); break;
+    }
+}
+
+bool IsLineBreak(char c) { return c == '\n' || c == '\r' || c == '\x1A'; }
+
+} // namespace
+
+int CDataChecker::CheckNothingAfterSections(WORD kind)
+{
+    // The rest is read raw, so that a 0x1A is one more line break. A line
+    // is looked at from its start: a piece of a long line read after the
+    // first one cannot begin a record.
+    std::string block;
+    bool bLineStart = true;
+    while (g_engine.m_fileSource.ReadRawUntil(block, kPieceChars, '\n')) {
+        std::size_t begin = 0;
+        while (begin < block.size()) {
+            std::size_t end = begin;
+            while (end < block.size() && !IsLineBreak(block[end]))
+                ++end;
+            const std::string_view line(block.data() + begin, end - begin);
+            if (bLineStart && IsRecordOfKind(kind, line)) {
+                g_engine.m_szLine.assign(line);
+                ReportRecordAfterEnd(kind);
+                return 0;
+            }
+            bLineStart = end < block.size();
+            begin = end < block.size() ? end + 1 : end;
+        }
+    }
+    return 1;
+}
