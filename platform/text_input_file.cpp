@@ -63,6 +63,7 @@ void CTextInputFile::Close()
     m_nBufPos = 0;
     m_nBufStart = 0;
     m_bEof = false;
+    m_bReadError = false;
 }
 
 int CTextInputFile::FillBuffer()
@@ -77,6 +78,8 @@ int CTextInputFile::FillBuffer()
         n = ::read(m_fd, m_buffer.data(), kBlockSize);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
+        if (n < 0)
+            m_bReadError = true;
         m_buffer.clear();
         return 0;
     }
@@ -195,6 +198,20 @@ int CTextInputFile::ReadRawUntil(std::string& line, std::size_t maxChars, char s
             break;
     }
     return line.empty() ? 0 : 1;
+}
+
+std::size_t CTextInputFile::ReadRaw(char* buffer, std::size_t count)
+{
+    std::size_t done = 0;
+    while (IsOpen() && done < count) {
+        if (m_nBufPos >= m_buffer.size() && !FillBuffer())
+            break;
+        const std::size_t n = std::min(count - done, m_buffer.size() - m_nBufPos);
+        std::memcpy(buffer + done, m_buffer.data() + m_nBufPos, n);
+        m_nBufPos += n;
+        done += n;
+    }
+    return done;
 }
 
 std::uint64_t CTextInputFile::GetPosition() const

@@ -40,6 +40,14 @@ public:
     // byte, else 1.
     int ReadRawUntil(std::string& line, std::size_t maxChars, char stop);
 
+    // Reads up to `count` bytes raw, whatever the mode, into buffer.
+    // Returns how many it read: fewer only at the end of the file.
+    std::size_t ReadRaw(char* buffer, std::size_t count);
+
+    // Whether a read of the file failed (an I/O error, not its end); the
+    // reads return what came before it as if the file ended there.
+    bool HasReadError() const { return m_bReadError; }
+
     // Logical position: the byte offset in the file of the next character.
     std::uint64_t GetPosition() const;
     // Restores a position returned by GetPosition. Returns 1 or 0.
@@ -66,6 +74,7 @@ private:
     bool m_bInMemory = false;     // opened on a mounted memory volume
     bool m_bTextMode = true;
     bool m_bEof = false;          // 0x1A seen or end of file reached
+    bool m_bReadError = false;    // a read failed
     std::string m_buffer;         // current block
     std::size_t m_nBufPos = 0;    // next byte in m_buffer
     std::uint64_t m_nBufStart = 0; // file offset of m_buffer[0]

@@ -1,6 +1,7 @@
 #include "image_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace romprep {
@@ -12,6 +13,61 @@ std::size_t MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::si
     const std::size_t n = std::min<std::uint64_t>(count, m_bytes.size() - offset);
     std::memcpy(buffer, m_bytes.data() + offset, n);
     return n;
+}
+
+bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink, std::string& error)
+{
+    error.clear();
+    std::array<std::uint8_t, 1u << 16> chunk;
+    std::uint64_t offset = 0;
+    for (;;) {
+        const std::size_t n = source.ReadAt(offset, chunk.data(), chunk.size());
+        if (source.Failed()) {
+            error = "read error";
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (address + offset < address) {
+            error = "the image runs past the end of the 64-bit address space";
+            return false;
+        }
+        if (!sink.Data(address + offset, chunk.data(), n))
+            return false;
+        offset += n;
+    }
+    if (offset == 0) {
+        error = "empty file";
+        return false;
+    }
+    return true;
+}
+
+ImageFormat DetectImageFormat(IByteSource& source)
+{
+    // Enough of the start to pass over a few blank lines or a DOS mark.
+    std::array<char, 4096> head{};
+    const std::size_t n = source.ReadAt(0, head.data(), head.size());
+    if (n >= 4 && std::memcmp(head.data(), "\x7F" "ELF", 4) == 0)
+        return ImageFormat::Elf;
+    std::size_t at = 0;
+    while (at < n && (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n' || head[at] == '\x1A'))
+        ++at;
+    if (at < n && head[at] == ':')
+        return ImageFormat::IntelHex;
+    if (at + 1 < n && (head[at] == 'S' || head[at] == 's') && head[at + 1] >= '0' && head[at + 1] <= '9')
+        return ImageFormat::SRecord;
+    return ImageFormat::Unknown;
+}
+
+const char* ImageFormatName(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::SRecord: return "Motorola S-record";
+    case ImageFormat::IntelHex: return "Intel HEX";
+    case ImageFormat::Elf: return "ELF";
+    default: return "unknown";
+    }
 }
 
 } // namespace romprep

@@ -1,0 +1,166 @@
+// The ROM image that the images are merged into: bytes inside the ROM are
+// kept, a byte given twice must be the same, data outside the ROM is named
+// by its range, and what is left holds the fill byte.
+
+#include "rom_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using romprep::RomImage;
+
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+bool Give(RomImage& rom, std::uint64_t address, const std::vector<std::uint8_t>& bytes)
+{
+    return rom.Data(address, bytes.data(), bytes.size());
+}
+
+TEST(RomImage, KeepsTheBytesInsideAndFillsTheRest)
+{
+    RomImage rom(0x4000, 0x100, 0xFF);
+    rom.BeginInput("boot.s19");
+    ASSERT_TRUE(Give(rom, 0x4000, Bytes({1, 2, 3})));
+    ASSERT_TRUE(Give(rom, 0x40FE, Bytes({9, 8})));
+    ASSERT_TRUE(rom.EndInput());
+    EXPECT_EQ(rom.FilledBytes(), 0x100u - 5);
+    EXPECT_EQ(rom.Bytes()[0], 1);
+    EXPECT_EQ(rom.Bytes()[2], 3);
+    EXPECT_EQ(rom.Bytes()[3], 0xFF);
+    EXPECT_EQ(rom.Bytes()[0xFF], 8);
+    ASSERT_EQ(rom.Inputs().size(), 1u);
+    EXPECT_EQ(rom.Inputs()[0].bytes, 5u);
+    EXPECT_EQ(rom.Inputs()[0].low, 0x4000u);
+    EXPECT_EQ(rom.Inputs()[0].high, 0x40FFu);
+}
+
+TEST(RomImage, ABytegivenAgainUnchangedIsAccepted)
+{
+    RomImage rom(0, 0x100, 0xFF);
+    rom.BeginInput("a.hex");
+    ASSERT_TRUE(Give(rom, 0x10, Bytes({1, 2, 3, 4})));
+    ASSERT_TRUE(rom.EndInput());
+    rom.BeginInput("b.hex");
+    EXPECT_TRUE(Give(rom, 0x12, Bytes({3, 4, 5})));
+    EXPECT_TRUE(rom.EndInput());
+    EXPECT_EQ(rom.FilledBytes(), 0x100u - 5);
+}
+
+TEST(RomImage, ADifferentByteNamesTheAddressAndBothImages)
+{
+    RomImage rom(0x4000, 0x1000, 0xFF);
+    rom.BeginInput("boot.s19");
+    ASSERT_TRUE(Give(rom, 0x4000, std::vector<std::uint8_t>(0x100, 0x11)));
+    ASSERT_TRUE(rom.EndInput());
+    rom.BeginInput("app.elf");
+    ASSERT_TRUE(Give(rom, 0x4200, Bytes({1})));
+    std::vector<std::uint8_t> overlap(0x40, 0x11);
+    overlap[0x30] = 0x22;
+    EXPECT_FALSE(Give(rom, 0x40C0, overlap));
+    EXPECT_EQ(rom.Error(), "address 0x0040F0 holds 0x11 in boot.s19 and 0x22 in app.elf");
+    // The failed piece stored nothing.
+    EXPECT_EQ(rom.Bytes()[0x100], 0xFF);
+}
+
+TEST(RomImage, AByteGivenTwiceInOneImageNamesThatImage)
+{
+    RomImage rom(0, 0x100, 0xFF);
+    rom.BeginInput("prog.s19");
+    ASSERT_TRUE(Give(rom, 0x20, Bytes({5})));
+    EXPECT_FALSE(Give(rom, 0x20, Bytes({6})));
+    EXPECT_EQ(rom.Error(), "address 0x000020 holds 0x05 in prog.s19 and 0x06 in prog.s19");
+}
+
+struct OutsideCase {
+    const char* name;
+    std::uint64_t address;
+    std::size_t count;
+    const char* error;
+};
+
+class RomImageOutside : public ::testing::TestWithParam<OutsideCase> {};
+
+TEST_P(RomImageOutside, NamesTheRangeAndTheRom)
+{
+    const OutsideCase& c = GetParam();
+    RomImage rom(0x4000, 0x2000, 0xFF);
+    rom.BeginInput("app.s37");
+    const std::vector<std::uint8_t> bytes(c.count, 0x5A);
+    ASSERT_TRUE(rom.Data(c.address, bytes.data(), bytes.size())) << "reading goes on to the end";
+    EXPECT_FALSE(rom.EndInput());
+    EXPECT_EQ(rom.Error(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RomImageOutside,
+    ::testing::Values(
+        OutsideCase{"Below", 0x3000, 0x10, "app.s37: data at 0x003000-0x00300F lies outside the ROM 0x004000-0x005FFF"},
+        OutsideCase{"Above", 0x6000, 1, "app.s37: data at 0x006000-0x006000 lies outside the ROM 0x004000-0x005FFF"},
+        OutsideCase{"RunningPastTheEnd", 0x5FF0, 0x20,
+                    "app.s37: data at 0x006000-0x00600F lies outside the ROM 0x004000-0x005FFF"},
+        OutsideCase{"AroundTheWholeRom", 0x3FFF, 0x2002,
+                    "app.s37: data at 0x003FFF-0x003FFF and 0x006000-0x006000 lies outside the ROM 0x004000-0x005FFF"},
+        OutsideCase{"FarAbove", 0x08000000, 4,
+                    "app.s37: data at 0x08000000-0x08000003 lies outside the ROM 0x004000-0x005FFF"}),
+    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
+
+TEST(RomImage, DataOutsideIsNeverStoredButTheRestIs)
+{
+    RomImage rom(0x4000, 0x10, 0x00);
+    rom.BeginInput("x.bin");
+    ASSERT_TRUE(Give(rom, 0x3FFE, Bytes({1, 2, 3, 4})));
+    EXPECT_EQ(rom.Bytes()[0], 3);
+    EXPECT_EQ(rom.Bytes()[1], 4);
+    EXPECT_EQ(rom.FilledBytes(), 14u);
+    EXPECT_FALSE(rom.EndInput());
+}
+
+// Pieces of random places and lengths, some overlapping with equal bytes,
+// against a plain map of address to byte: the word-wise paths of the image
+// must agree with byte-by-byte bookkeeping.
+TEST(RomImage, RandomPiecesAgreeWithAByteMap)
+{
+    std::mt19937 random(20261221);
+    const std::uint64_t first = 0x1003; // not word aligned
+    const std::uint64_t size = 5000;
+    std::vector<std::uint8_t> truth(size);
+    for (auto& b : truth)
+        b = static_cast<std::uint8_t>(random());
+    RomImage rom(first, size, 0xA5);
+    std::map<std::uint64_t, bool> given;
+    rom.BeginInput("random");
+    for (int piece = 0; piece < 400; ++piece) {
+        const std::uint64_t offset = random() % size;
+        const std::size_t count = 1 + random() % std::min<std::uint64_t>(300, size - offset);
+        ASSERT_TRUE(rom.Data(first + offset, truth.data() + offset, count)) << rom.Error();
+        for (std::size_t i = 0; i < count; ++i)
+            given[offset + i] = true;
+    }
+    ASSERT_TRUE(rom.EndInput());
+    std::uint64_t filled = 0;
+    for (std::uint64_t i = 0; i < size; ++i) {
+        const bool bGiven = given.count(i) != 0;
+        filled += !bGiven;
+        ASSERT_EQ(rom.Bytes()[i], bGiven ? truth[i] : 0xA5) << "offset " << i;
+    }
+    EXPECT_EQ(rom.FilledBytes(), filled);
+    // One changed byte anywhere in what was given is found.
+    const std::uint64_t at = given.begin()->first;
+    const std::uint8_t changed = static_cast<std::uint8_t>(truth[at] ^ 0x80);
+    EXPECT_FALSE(rom.Data(first + at, &changed, 1));
+}
+
+} // namespace

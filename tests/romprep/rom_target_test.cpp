@@ -1,0 +1,108 @@
+// Which ROM a run fills: the ROM sections of a device model counted from 1,
+// their limits, and the record length that covers each ROM exactly.
+
+#include "rom_target.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using romprep::RecordLengthFor;
+using romprep::RomTarget;
+using romprep::SelectRomTarget;
+
+void AddSection(CInputFile& file, WORD kind, DWORD start, DWORD size)
+{
+    auto section = std::make_unique<CInputSection>();
+    section->m_nKind = kind;
+    section->m_dwRomStart = start;
+    section->m_dwRomSize = size;
+    file.m_aSections.push_back(std::move(section));
+}
+
+CInputFile& AddFile(CDeviceInfo& model, const std::string& path)
+{
+    model.m_aInputFiles.push_back(std::make_unique<CInputFile>());
+    model.m_aInputFiles.back()->m_strPath = path;
+    return *model.m_aInputFiles.back();
+}
+
+TEST(RecordLength, DividesTheRomExactly)
+{
+    struct Case {
+        std::uint64_t size;
+        int preferred, expected;
+    };
+    const Case cases[] = {
+        {0x20000, 32, 32}, {0x2000, 32, 32}, {0x2010, 32, 27}, // 0x2010 = 8208 = 27 * 304
+        {0x30, 32, 24},    {17, 32, 17},     {37, 32, 1},      {0x10000, 16, 16},
+        {0x1234, 16, 10},  {1, 16, 1}, // 0x1234 = 4660 = 2 * 2 * 5 * 233
+    };
+    for (const Case& c : cases) {
+        const int length = RecordLengthFor(c.size, c.preferred);
+        EXPECT_EQ(length, c.expected) << c.size;
+        EXPECT_EQ(c.size % static_cast<std::uint64_t>(length), 0u) << c.size;
+    }
+}
+
+class RomTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CInputFile& rom = AddFile(model, "rom.s");
+        AddSection(rom, KIND_NOT_PACKED, 0, 0x100);
+        AddSection(rom, KIND_MOTOROLA_S, 0x4000, 0x20000);
+        AddSection(AddFile(model, "option.fdc"), KIND_FUNCTION_OPTION, 0, 0);
+        AddSection(AddFile(model, "C:\\order\\rom.hex"), KIND_INTEL_HEX, 0, 0x20000);
+    }
+    CDeviceInfo model;
+    RomTarget target;
+    std::string error;
+};
+
+TEST_F(RomTargetTest, CountsOnlyTheRomSectionsFromOne)
+{
+    ASSERT_TRUE(SelectRomTarget(model, 1, target, error)) << error;
+    EXPECT_EQ(target.kind, KIND_MOTOROLA_S);
+    EXPECT_EQ(target.first, 0x4000u);
+    EXPECT_EQ(target.size, 0x20000u);
+    EXPECT_EQ(target.recordBytes, 32);
+    EXPECT_EQ(target.dataFilePath, "rom.s");
+
+    ASSERT_TRUE(SelectRomTarget(model, 2, target, error)) << error;
+    EXPECT_EQ(target.kind, KIND_INTEL_HEX);
+    EXPECT_EQ(target.size, 0x10000u) << "the Intel HEX checker counts 64 KiB at most";
+    EXPECT_EQ(target.recordBytes, 16);
+    EXPECT_EQ(target.dataFilePath, "C:\\order\\rom.hex");
+}
+
+TEST_F(RomTargetTest, RefusesWhatCannotBeWritten)
+{
+    EXPECT_FALSE(SelectRomTarget(model, 3, target, error));
+    EXPECT_EQ(error, "the device INI file has no ROM section 3 (it has 2)");
+
+    model.m_aInputFiles[0]->m_aSections[1]->m_dwRomStart = 0xFF0000;
+    EXPECT_FALSE(SelectRomTarget(model, 1, target, error));
+    EXPECT_EQ(error, "ROM section 1 (0xFF0000-0x0100FFFF) reaches beyond 0xFFFFFF, the last address of S2 records");
+
+    model.m_aInputFiles[0]->m_aSections[1]->m_dwRomSize = 0;
+    EXPECT_FALSE(SelectRomTarget(model, 1, target, error));
+    EXPECT_EQ(error, "ROM section 1 has a ROM size of 0");
+
+    CDeviceInfo documentsOnly;
+    AddSection(AddFile(documentsOnly, "option.fdc"), KIND_FUNCTION_OPTION, 0, 0);
+    EXPECT_FALSE(SelectRomTarget(documentsOnly, 1, target, error));
+    EXPECT_EQ(error, "the device INI file has no ROM section");
+}
+
+TEST_F(RomTargetTest, AnSRecordRomMayEndExactlyAtTheLastAddress)
+{
+    model.m_aInputFiles[0]->m_aSections[1]->m_dwRomStart = 0xFE0000;
+    ASSERT_TRUE(SelectRomTarget(model, 1, target, error)) << error;
+    EXPECT_EQ(target.first + target.size, 0x1000000u);
+}
+
+} // namespace

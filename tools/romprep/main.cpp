@@ -1,0 +1,35 @@
+// romprep: a toolchain's image into the order's ROM data file.
+
+#include "romprep_options.h"
+#include "romprep_run.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool Print(std::FILE* stream, const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    romprep::RomprepOptions options;
+    std::string error;
+    if (!romprep::ParseRomprepArgs(argc, argv, options, error)) {
+        Print(stderr, "romprep: " + error + "\nTry 'romprep --help' for more information.\n");
+        return 1;
+    }
+    std::string out;
+    std::string err;
+    const int status = romprep::RunRomprep(options, out, err);
+    Print(stderr, err);
+    if (!Print(stdout, out)) {
+        Print(stderr, "romprep: cannot write to the standard output stream\n");
+        return 1;
+    }
+    return status;
+}

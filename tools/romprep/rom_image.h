@@ -1,0 +1,73 @@
+#pragma once
+// The ROM image that a run builds: every byte of the ROM, the fill byte
+// where no image gives one. It is the sink of every input image in turn and
+// keeps, per input, what the summary shows and what its messages need: the
+// bytes given and their range, where the input's bytes lie (to name it when
+// a later image gives another byte at one of its addresses), and the data
+// that falls outside the ROM, which is an error and never cut.
+
+#include "image_reader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace romprep {
+
+class RomImage : public IDataSink {
+public:
+    // The ROM covers `size` bytes from `first` on.
+    RomImage(std::uint64_t first, std::uint64_t size, std::uint8_t fill);
+
+    // The next input image; its name stands in the messages and the summary.
+    void BeginInput(const std::string& name);
+    // Stores the bytes that lie inside the ROM. Returns false, with
+    // Error() set, when one of them differs from a byte that an image gave
+    // at that address before.
+    bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
+    // After the last piece of an input: false, with Error() set, when the
+    // input held data outside the ROM.
+    bool EndInput();
+    const std::string& Error() const { return m_strError; }
+
+    struct InputSummary {
+        std::string name;
+        std::uint64_t bytes = 0; // data bytes the image gave
+        std::uint64_t low = 0;   // lowest and highest address of them
+        std::uint64_t high = 0;
+    };
+    const std::vector<InputSummary>& Inputs() const { return m_inputs; }
+
+    std::uint64_t First() const { return m_first; }
+    std::uint64_t Size() const { return m_bytes.size(); }
+    // Bytes of the ROM that no image gave: they hold the fill byte.
+    std::uint64_t FilledBytes() const { return m_bytes.size() - m_nWritten; }
+    const std::uint8_t* Bytes() const { return m_bytes.data(); }
+
+private:
+    // Addresses first to last, inclusive.
+    struct Span {
+        bool bAny = false;
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        void Add(std::uint64_t from, std::uint64_t to);
+    };
+    struct InputState {
+        std::vector<Span> spans; // where its bytes inside the ROM lie, in the order given
+        Span below;              // its data before the ROM
+        Span above;              // and after it
+    };
+    bool IsWritten(std::uint64_t offset) const { return (m_written[offset >> 6] >> (offset & 63)) & 1u; }
+    std::string InputHolding(std::uint64_t address) const;
+    void StoreInside(std::uint64_t from, const std::uint8_t* bytes, std::size_t count);
+
+    std::uint64_t m_first;
+    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint64_t> m_written; // one bit per byte of the ROM
+    std::uint64_t m_nWritten = 0;
+    std::vector<InputSummary> m_inputs;
+    std::vector<InputState> m_states;
+    std::string m_strError;
+};
+
+} // namespace romprep

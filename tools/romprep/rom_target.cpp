@@ -1,0 +1,80 @@
+#include "rom_target.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace romprep {
+
+namespace {
+
+// S2 records carry 24-bit addresses; the Intel HEX checker takes 16 bits.
+constexpr std::uint64_t kSRecordLimit = 0x1000000;
+constexpr std::uint64_t kIntelHexLimit = 0x10000;
+constexpr int kSRecordBytes = 32;
+constexpr int kIntelHexBytes = 16;
+
+bool IsRomKind(WORD kind) { return kind == KIND_MOTOROLA_S || kind == KIND_INTEL_HEX; }
+
+} // namespace
+
+std::string HexAddress(std::uint64_t value, int digits)
+{
+    if (digits == 0)
+        digits = value <= 0xFFFFFF ? 6 : value <= 0xFFFFFFFF ? 8 : 16;
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+    return text;
+}
+
+int RecordLengthFor(std::uint64_t size, int preferred)
+{
+    int length = preferred;
+    while (length > 1 && size % static_cast<std::uint64_t>(length) != 0)
+        --length;
+    return length;
+}
+
+bool SelectRomTarget(const CDeviceInfo& model, int n, RomTarget& target, std::string& error)
+{
+    std::vector<std::pair<const CInputFile*, const CInputSection*>> roms;
+    for (const auto& file : model.m_aInputFiles)
+        for (const auto& section : file->m_aSections)
+            if (IsRomKind(section->m_nKind))
+                roms.emplace_back(file.get(), section.get());
+    if (roms.empty()) {
+        error = "the device INI file has no ROM section";
+        return false;
+    }
+    if (n < 1 || static_cast<std::size_t>(n) > roms.size()) {
+        error = "the device INI file has no ROM section " + std::to_string(n) + " (it has "
+            + std::to_string(roms.size()) + ")";
+        return false;
+    }
+    const auto& [file, section] = roms[static_cast<std::size_t>(n - 1)];
+    target.nSection = n;
+    target.kind = section->m_nKind;
+    target.dataFilePath = file->m_strPath;
+    target.first = section->m_dwRomStart;
+    target.size = section->m_dwRomSize;
+    const std::string name = "ROM section " + std::to_string(n);
+    if (target.size == 0) {
+        error = name + " has a ROM size of 0";
+        return false;
+    }
+    if (target.kind == KIND_MOTOROLA_S) {
+        if (target.first + target.size > kSRecordLimit) {
+            error = name + " (" + HexAddress(target.first) + "-" + HexAddress(target.first + target.size - 1)
+                + ") reaches beyond 0xFFFFFF, the last address of S2 records";
+            return false;
+        }
+        target.recordBytes = RecordLengthFor(target.size, kSRecordBytes);
+    } else {
+        // The checker counts an Intel HEX ROM from address 0, and 64 KiB at most.
+        if (target.size > kIntelHexLimit)
+            target.size = kIntelHexLimit;
+        target.recordBytes = RecordLengthFor(target.size, kIntelHexBytes);
+    }
+    return true;
+}
+
+} // namespace romprep

@@ -1,0 +1,138 @@
+#include "romprep_run.h"
+
+#include "file_byte_source.h"
+#include "rom_checksums.h"
+#include "rom_data_writer.h"
+#include "rom_image.h"
+#include "rom_target.h"
+
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "platform/file_system.h"
+
+#include <cctype>
+
+namespace romprep {
+
+namespace {
+
+std::string FullHostPath(const std::string& path)
+{
+    std::string full = platform::FullPath(platform::ToExistingHostPath(path), platform::CurrentFolder(),
+                                          platform::HostPathStyle());
+    if (platform::HostPathStyle() == platform::PathStyle::Windows)
+        for (char& c : full)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return full;
+}
+
+bool ReadImage(const ImageArgument& image, RomImage& rom, ImageFormat& format, std::string& error)
+{
+    FileByteSource source;
+    if (!source.Open(image.path)) {
+        error = image.path + ": cannot open file";
+        return false;
+    }
+    format = image.binaryAt ? ImageFormat::Unknown : DetectImageFormat(source);
+    if (!image.binaryAt && format == ImageFormat::Unknown) {
+        error = image.path
+            + ": not an image in a known format (S-records, Intel HEX, ELF; raw binary needs --binary-at ADDRESS)";
+        return false;
+    }
+    rom.BeginInput(image.path);
+    std::string readError;
+    bool bRead = false;
+    switch (format) {
+    case ImageFormat::SRecord: bRead = ReadSRecordImage(source, rom, readError); break;
+    case ImageFormat::IntelHex: bRead = ReadIntelHexImage(source, rom, readError); break;
+    case ImageFormat::Elf: bRead = ReadElfImage(source, rom, readError); break;
+    case ImageFormat::Unknown: bRead = ReadBinaryImage(source, *image.binaryAt, rom, readError); break;
+    }
+    if (!bRead) {
+        error = readError.empty() ? rom.Error() : image.path + ": " + readError;
+        return false;
+    }
+    if (!rom.EndInput()) {
+        error = rom.Error();
+        return false;
+    }
+    return true;
+}
+
+std::string Summary(const RomprepOptions& options, const RomTarget& target, const RomImage& rom,
+                    const std::vector<ImageFormat>& formats, const std::string& outputPath)
+{
+    std::string text;
+    for (std::size_t i = 0; i < rom.Inputs().size(); ++i) {
+        const RomImage::InputSummary& input = rom.Inputs()[i];
+        const std::string format = options.images[i].binaryAt ? "raw binary" : ImageFormatName(formats[i]);
+        text += input.name + ": " + format + ", " + std::to_string(input.bytes) + " bytes at "
+            + HexAddress(input.low) + "-" + HexAddress(input.high) + "\n";
+    }
+    text += "ROM section " + std::to_string(target.nSection) + " of " + options.iniPath + ": "
+        + (target.kind == KIND_MOTOROLA_S ? "Motorola S" : "Intel HEX") + ", " + HexAddress(rom.First()) + "-"
+        + HexAddress(rom.First() + rom.Size() - 1) + " (" + std::to_string(rom.Size()) + " bytes)\n";
+    text += "filled: " + std::to_string(rom.FilledBytes()) + " bytes of " + HexAddress(options.fill, 2) + "\n";
+    text += "16-bit sum: " + HexAddress(Sum16(rom.Bytes(), rom.Size()), 4) + "\n";
+    text += "CRC-32: " + HexAddress(Crc32(rom.Bytes(), rom.Size()), 8) + "\n";
+    text += "written: " + outputPath + "\n";
+    return text;
+}
+
+int Fail(std::string& err, const std::string& message)
+{
+    err += "romprep: " + message + "\n";
+    return 1;
+}
+
+} // namespace
+
+std::string DefaultOutputPath(const std::string& iniPath, const std::string& dataFilePath)
+{
+    const platform::PathStyle style = platform::HostPathStyle();
+    const platform::PathParts data = platform::SplitPath(dataFilePath, style);
+    if (!data.drive.empty() || !data.dir.empty())
+        return dataFilePath;
+    const platform::PathParts ini = platform::SplitPath(iniPath, style);
+    return ini.drive + ini.dir + data.fname + data.ext;
+}
+
+int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err)
+{
+    switch (options.action) {
+    case RomprepOptions::Action::Help: out += RomprepUsage(); return 0;
+    case RomprepOptions::Action::Version: out += RomprepVersion(); return 0;
+    case RomprepOptions::Action::Run: break;
+    }
+    if (!platform::PathExists(options.iniPath) || platform::IsFolder(options.iniPath))
+        return Fail(err, options.iniPath + ": cannot open file");
+    if (!LoadDeviceIni(options.iniPath))
+        return Fail(err, options.iniPath + ": not a device INI file");
+    RomTarget target;
+    std::string error;
+    if (!SelectRomTarget(g_deviceInfo, options.nSection, target, error))
+        return Fail(err, options.iniPath + ": " + error);
+    if (target.dataFilePath.empty() && !options.output)
+        return Fail(err, options.iniPath + ": ROM section " + std::to_string(target.nSection)
+                             + " names no data file; give -o OUT");
+    const std::string outputPath = options.output ? *options.output : DefaultOutputPath(options.iniPath, target.dataFilePath);
+    const std::string outputFull = FullHostPath(outputPath);
+    for (const ImageArgument& image : options.images)
+        if (FullHostPath(image.path) == outputFull)
+            return Fail(err, outputPath + " is the input image " + image.path + "; give another -o OUT");
+
+    RomImage rom(target.first, target.size, options.fill);
+    std::vector<ImageFormat> formats;
+    for (const ImageArgument& image : options.images) {
+        ImageFormat format = ImageFormat::Unknown;
+        if (!ReadImage(image, rom, format, error))
+            return Fail(err, error);
+        formats.push_back(format);
+    }
+    if (!WriteRomDataFile(target, rom.Bytes(), outputPath, error))
+        return Fail(err, error);
+    out += Summary(options, target, rom, formats, outputPath);
+    return 0;
+}
+
+} // namespace romprep
