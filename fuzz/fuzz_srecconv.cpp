@@ -130,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text_set_memory_source(std::string_view(reinterpret_cast<const char*>(input.data), input.size));
   if (read_input() != RESULT_OK) return 0;
   if (apply_overwrites() != RESULT_OK) return 0;
+  if (check_output_addresses() != RESULT_OK) return 0;
   const int type = g_conv.out_type != 0 ? g_conv.out_type : g_conv.max_data_type;
   const std::uint32_t record_length = static_cast<std::uint32_t>(output_record_length(type));
   if (image_length() / record_length >= k_most_records_written) return 0;
@@ -147,13 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text_set_memory_source(written);
   if (read_input() != RESULT_OK) __builtin_trap();
 
-  // Addresses beyond the record type's width are written with their high
-  // bits dropped, so only an image within it must come back unchanged.
+  // Every address written fits the record type (check_output_addresses),
+  // so the image comes back unchanged.
   const std::uint64_t last_address = (std::uint64_t{1} << (8 * addr_width[type])) - 1;
-  if (image.empty() || start + image.size() - 1 <= last_address) {
-    if (image_length() != image.size()) __builtin_trap();
-    if (!image.empty() && image_start() != start) __builtin_trap();
-    if (image_bytes() != image) __builtin_trap();
-  }
+  if (!image.empty() && start + image.size() - 1 > last_address) __builtin_trap();
+  if (image_length() != image.size()) __builtin_trap();
+  if (!image.empty() && image_start() != start) __builtin_trap();
+  if (image_bytes() != image) __builtin_trap();
   return 0;
 }

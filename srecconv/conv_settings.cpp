@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mem_image.h"
+#include "pad_cut.h"
 
 conv_settings g_conv;
 
@@ -28,6 +29,7 @@ std::string program_file_name(std::string_view path) {
 void conv_start(const char* argv0) {
   g_conv = conv_settings{};
   image_clear();
+  pad_cut_clear();
 
   g_conv.prog_name = program_file_name(argv0 != nullptr ? argv0 : "");
   const std::size_t dot = g_conv.prog_name.rfind('.');

@@ -26,6 +26,9 @@ enum error_code : int {
   ERR_ADDRESS_FORMAT = 4,
   ERR_DATA_FORMAT = 5,
   ERR_ADDRESS_RANGE = 6,
+  ERR_DATA_ABOVE_IMAGE = 7,   // a data record reaches above 0xFFFFFF
+  ERR_S1_ADDRESS_RANGE = 8,   // data at 0x10000 or above to be written as S1
+  ERR_RECORD_AFTER_MARK = 9,  // a record follows an end-of-file byte 0x1A
 };
 
 // One -w/-e request: words stored at addr, addr + 2, addr + 4, ...
@@ -57,6 +60,7 @@ struct conv_settings {
 
 extern conv_settings g_conv;
 
-// Start of a run: clears g_conv and the memory image, takes the program name
-// from argv[0] and sets the defaults (fill 0xFF, S4 to S6 removed).
+// Start of a run: clears g_conv, the memory image and the account of the
+// data the pad-to address cut off, takes the program name from argv[0] and
+// sets the defaults (fill 0xFF, S4 to S6 removed).
 void conv_start(const char* argv0);

@@ -5,6 +5,7 @@
 #include "apply_overwrites.h"
 #include "conv_settings.h"
 #include "messages.h"
+#include "pad_cut.h"
 #include "parse_args.h"
 #include "read_input.h"
 #include "write_output.h"
@@ -18,7 +19,9 @@ void convert() {
   }
   if (!g_conv.output_name) make_output_name();
   if (read_input() == RESULT_FAILED) return;
+  report_pad_cut();
   if (apply_overwrites() == RESULT_FAILED) return;
+  if (check_output_addresses() == RESULT_FAILED) return;
   if (write_output() == RESULT_FAILED) return;
   print_completion();
 }

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "conv_settings.h"
@@ -25,6 +26,9 @@ constexpr message_format k_messages[] = {
     {"Unknown address format \"", "\"", true},
     {"Unknown data format \"", "\"", true},
     {"Address \"", "\" is out of range", true},
+    {"Data address \"", "\" is above 0xFFFFFF", true},
+    {"Data address \"", "\" does not fit S1 records", true},
+    {"Record after the end-of-file byte 0x1A at address \"", "\"", true},
 };
 
 constexpr std::size_t k_shown_value_chars = 12;
@@ -56,7 +60,7 @@ void write_text(std::FILE* stream, std::string_view text) {
 }  // namespace
 
 void report_error(int code, std::string_view text) {
-  if (code < 1 || code > ERR_ADDRESS_RANGE) return;
+  if (code < 1 || code >= static_cast<int>(std::size(k_messages))) return;
   const message_format& format = k_messages[code];
   std::string message = format.before;
   if (format.takes_text) message.append(text);
@@ -74,6 +78,24 @@ void report_value_error(int code, std::string_view text) {
   } else {
     report_error(code, text);
   }
+}
+
+std::string address_text(std::uint32_t address, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(address));
+  return text;
+}
+
+void print_cut_warning(std::uint32_t pad_to, std::uint32_t count, std::uint32_t low,
+                       std::uint32_t high) {
+  // The program name may be of any length; what follows it is at most 80
+  // characters.
+  char rest[96];
+  std::snprintf(rest, sizeof rest, ": warning: -t 0x%06X cut off %u bytes of data at 0x%06X-0x%06X\n",
+                static_cast<unsigned>(pad_to), static_cast<unsigned>(count), static_cast<unsigned>(low),
+                static_cast<unsigned>(high));
+  write_text(stderr, g_conv.prog_name + rest);
+  std::fflush(stderr);
 }
 
 void print_version() {

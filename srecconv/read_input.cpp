@@ -1,10 +1,13 @@
 #include "read_input.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "conv_settings.h"
 #include "mem_image.h"
 #include "messages.h"
+#include "pad_cut.h"
 #include "srec_record.h"
 #include "text_input.h"
 
@@ -39,6 +42,29 @@ void cut_saved_lines() {
   }
 }
 
+// A data record at an address above 0xFFFFFF, or whose bytes run past it,
+// cannot be placed in the image.
+bool reaches_above_image(const srec_record& rec) {
+  const std::uint64_t last = std::uint64_t{rec.addr} + (rec.len != 0 ? rec.len - 1u : 0u);
+  return last > IMAGE_LAST;
+}
+
+// The longest record text: "S", type, count, a 4-byte address, 255 data
+// bytes and the checksum. Whether a piece is a record shows within it.
+constexpr std::size_t k_longest_record = 6 + 2 * (4 + 255);
+
+// The address of the first record among the bytes after the 0x1A that ended
+// the reading of lines, if any: a record there would be lost unread. Its
+// checksum does not matter; other text there is no record and is ignored.
+std::optional<std::uint32_t> record_after_mark(text_input& in) {
+  std::string piece;
+  srec_record rec;
+  while (text_read_after_mark(in, piece, k_longest_record)) {
+    if (srec_parse(rec, piece) != SREC_NOT_RECORD) return rec.addr;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int read_input() {
@@ -60,8 +86,15 @@ int read_input() {
     if (g_conv.remove_mask & (1u << type)) continue;
 
     if (type >= 1 && type <= 3) {
+      // Before the pad-to address cuts anything: data above the address
+      // space is an error even where the pad-to address would drop it.
+      if (reaches_above_image(rec)) {
+        report_error(ERR_DATA_ABOVE_IMAGE, address_text(rec.addr, 8));
+        return RESULT_FAILED;
+      }
       if (type > g_conv.max_data_type) g_conv.max_data_type = type;
       if (rec.len > g_conv.max_data_len) g_conv.max_data_len = rec.len;
+      pad_cut_note(rec.addr, rec.len);
       image_write(rec.addr, rec.data.data(), rec.len);
     } else if (type >= 7) {
       g_conv.term_type = type;
@@ -69,11 +102,16 @@ int read_input() {
     save_line(type, line);
   }
   cut_saved_lines();
+  const std::optional<std::uint32_t> hidden_record = record_after_mark(in);
 
   // A file that cannot be read to its end is as unusable as one that cannot
   // be opened: converting the part read so far would lose data silently.
   if (in.failed) {
     report_error(ERR_OPEN_INPUT, name);
+    return RESULT_FAILED;
+  }
+  if (hidden_record) {
+    report_error(ERR_RECORD_AFTER_MARK, address_text(*hidden_record, 6));
     return RESULT_FAILED;
   }
   return RESULT_OK;

@@ -59,15 +59,16 @@ int text_open(text_input& in, const std::string& path) {
     in.block.assign(g_memory_source->begin(), g_memory_source->end());
     in.pos = 0;
     in.end = in.block.size();
-    in.ended = in.failed = false;
+    in.ended = in.failed = in.mark_met = false;
+    in.after_mark = 0;
     forget_searches(in);
     return 1;
   }
   in.file = std::fopen(path.c_str(), "rb");
   if (in.file == nullptr) return 0;
   in.block.resize(k_block_size);
-  in.pos = in.end = 0;
-  in.ended = in.failed = false;
+  in.pos = in.end = in.after_mark = 0;
+  in.ended = in.failed = in.mark_met = false;
   forget_searches(in);
   return 1;
 }
@@ -98,6 +99,8 @@ int text_read_line(text_input& in, std::string& line, std::size_t max_chars) {
     }
     if (c == k_end_of_file_mark) {
       in.ended = true;
+      in.mark_met = true;
+      in.after_mark = in.pos;
       in.pos = in.end;
       break;
     }
@@ -111,6 +114,33 @@ int text_read_line(text_input& in, std::string& line, std::size_t max_chars) {
     line += '\r';
   }
   return line.empty() ? 0 : 1;
+}
+
+int text_read_after_mark(text_input& in, std::string& piece, std::size_t max_chars) {
+  piece.clear();
+  if (!in.mark_met) return 0;
+  for (;;) {
+    if (in.after_mark == in.end) {
+      // The block is used up: the next one comes straight from the file.
+      // The line reader stays at its end (pos == end, ended set).
+      if (in.file == nullptr) break;
+      in.end = std::fread(in.block.data(), 1, in.block.size(), in.file);
+      in.pos = in.end;
+      in.after_mark = 0;
+      forget_searches(in);
+      if (in.end == 0) {
+        if (std::ferror(in.file)) in.failed = true;
+        break;
+      }
+    }
+    const char c = in.block[in.after_mark++];
+    if (c == '\n' || c == '\r' || c == k_end_of_file_mark) {
+      if (!piece.empty()) return 1;
+    } else if (piece.size() < max_chars) {
+      piece += c;
+    }
+  }
+  return piece.empty() || in.failed ? 0 : 1;
 }
 
 void text_close(text_input& in) {

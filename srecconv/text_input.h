@@ -18,6 +18,9 @@ struct text_input {
   std::size_t end = 0;   // bytes in block
   bool ended = false;    // end of file or 0x1A reached
   bool failed = false;   // a read error occurred
+  bool mark_met = false;      // the reading of lines stopped at a 0x1A
+  std::size_t after_mark = 0;  // next byte of block after the 0x1A, for
+                               // text_read_after_mark
   // Searches of the block for the characters a line read stops at: none
   // of the character lies from index `from` up to index `at` (where it is,
   // or the block's end). A search is reused while the position lies in it.
@@ -46,5 +49,13 @@ void text_set_memory_source(std::optional<std::string_view> bytes);
 // it fits) into line. Returns 1, or 0 at the end of the file or on a read
 // error (then in.failed is set).
 int text_read_line(text_input& in, std::string& line, std::size_t max_chars);
+
+// After the reading of lines stopped at a 0x1A: the next piece of the bytes
+// that follow it, as the file holds them, split at LF, CR and 0x1A (which
+// belong to no piece); empty pieces are skipped. A piece is cut to its first
+// max_chars characters, the rest of it skipped. Returns 1, or 0 when no
+// piece is left, no 0x1A was met, or on a read error (then in.failed is
+// set).
+int text_read_after_mark(text_input& in, std::string& piece, std::size_t max_chars);
 
 void text_close(text_input& in);

@@ -79,6 +79,18 @@ void write_converted_termination(output_file& out) {
 
 }  // namespace
 
+int output_data_type() { return g_conv.out_type != 0 ? g_conv.out_type : g_conv.max_data_type; }
+
+int check_output_addresses() {
+  constexpr std::uint64_t k_s1_end = 0x10000;  // first address an S1 record cannot hold
+  const std::uint64_t start = image_start();
+  const std::uint64_t end = start + image_length();  // the range written ends before it
+  if (output_data_type() != 1 || end <= k_s1_end) return RESULT_OK;
+  report_error(ERR_S1_ADDRESS_RANGE,
+               address_text(static_cast<std::uint32_t>(std::max(start, k_s1_end)), 6));
+  return RESULT_FAILED;
+}
+
 int output_record_length(int type) {
   int length = 16;
   if (g_conv.rec_len_opt != 0) {
@@ -99,7 +111,7 @@ int write_output() {
 
   if (const auto& header = g_conv.saved_lines[0]) write_saved_line(out, *header);
 
-  write_data_records(out, g_conv.out_type != 0 ? g_conv.out_type : g_conv.max_data_type);
+  write_data_records(out, output_data_type());
 
   if (g_conv.out_type != 0) {
     write_converted_termination(out);

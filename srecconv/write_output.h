@@ -1,6 +1,16 @@
 // Writing the output file from the memory image.
 #pragma once
 
+// The data record type written: -s, else the highest type read.
+int output_data_type();
+
+// Whether every address of the range written fits the data record type
+// written: S1 records hold 16-bit addresses, and data at 0x10000 or above
+// would land at another address. Returns RESULT_OK, or RESULT_FAILED after
+// printing its message. Run it before write_output, which writes the
+// addresses cut to the type's width.
+int check_output_addresses();
+
 // Writes g_conv.output_name: the saved S0 line, the image as data records of
 // one type and length, and the termination record matching that type.
 // Returns RESULT_OK, or RESULT_FAILED after printing its message.

@@ -85,8 +85,19 @@ const std::vector<tool_case> k_conversion_cases = {
      "", "Address \"0x000000\" is out of range", 1,
      {}},
 
-    {"S2WithS8ToS1CutsAddresses",
+    // S1 records hold 16-bit addresses: data at 0x012340 cannot be written
+    // as S1 without landing at 0x2340.
+    {"S2AboveS1RangeToS1Fails",
      {{"s2.mot", k_s2_input}},
+     {"-s", "1", "-o", "out", "s2.mot"},
+     "", "Data address \"0x012340\" does not fit S1 records", 1,
+     {}},
+
+    // The same records at 0x002340: the termination record's address is
+    // cut to 16 bits.
+    {"S2WithS8ToS1",
+     {{"s2.mot", text_of({"S214002340A0A1A2A3A4A5A6A7A8A9AAABACADAEAF10",
+                          "S20C002350B0B1B2B3B4B5B6B7E4", "S80401234592"})}},
      {"-s", "1", "-o", "out", "s2.mot"},
      k_completion_line, "", 0,
      {{"out", text_of({"S1132340A0A1A2A3A4A5A6A7A8A9AAABACADAEAF11", "S10B2350B0B1B2B3B4B5B6B7E5",

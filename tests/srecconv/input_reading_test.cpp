@@ -52,11 +52,10 @@ const std::vector<tool_case> k_reading_cases = {
      k_completion_line, "", 0,
      {{"out", text_of({k_s0, k_s1_00, k_s9})}}},
 
-    // S3 at 0x00FFFFF8 with 16 bytes keeps the 8 below 0x1000000; S3 at
-    // 0x01000000 stores nothing.
+    // S3 at 0x00FFFFF8 with 8 bytes ends at the last address of the image.
+    // (Records that reach above it fail: data_loss_test.cpp.)
     {"S3AtEndOfAddressSpace",
-     {{"in.mot", text_of({"S31500FFFFF8404142434445464748494A4B4C4D4E4F7C",
-                          "S3090100000001020304EB", "S70500000000FA"})}},
+     {{"in.mot", text_of({"S30D00FFFFF84041424344454647E0", "S70500000000FA"})}},
      {"-o", "out", "in.mot"},
      k_completion_line, "", 0,
      {{"out", text_of({"S30D00FFFFF84041424344454647E0", "S70500000000FA"})}}},
@@ -64,7 +63,7 @@ const std::vector<tool_case> k_reading_cases = {
     {"PadToCutsRecord",
      {{"in.mot", text_of({"S1137FF8505152535455565758595A5B5C5D5E5FFD", k_s9})}},
      {"-t", "0x7FFF", "-o", "out", "in.mot"},
-     k_completion_line, "", 0,
+     k_completion_line, "srecconv: warning: -t 0x007FFF cut off 8 bytes of data at 0x008000-0x008007\n", 0,
      {{"out", text_of({"S10B7FF85051525354555657E1", k_s9})}}},
 
     {"LaterRecordWins",

@@ -96,8 +96,8 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 
 // What the Windows program prints and writes instead of what the case
 // expects of the POSIX one: its name is srecconv.exe, extension included,
-// and its standard output and the files it writes are text with CR LF line
-// ends.
+// and its standard streams and the files it writes are text with CR LF line
+// ends (of the standard error stream only the warning has one).
 std::string as_windows_file(std::string text) {
   replace_all(text, "\n", "\r\n");
   return text;
@@ -107,6 +107,7 @@ std::string as_windows_output(std::string text) {
   replace_all(text, "srecconv 1.0.2", "srecconv.exe 1.0.2");
   replace_all(text, "Usage: srecconv [", "Usage: srecconv.exe [");
   replace_all(text, "srecconv:Convert Completed", "srecconv.exe:Convert Completed");
+  replace_all(text, "srecconv: warning:", "srecconv.exe: warning:");
   return as_windows_file(text);
 }
 
@@ -180,7 +181,7 @@ void expect_tool_case(const tool_case& c) {
   const tool_result result = run_srecconv(folder, c.args);
   const bool windows = windows_program() != nullptr;
   EXPECT_EQ(result.out, windows ? as_windows_output(c.out) : c.out);
-  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.err, windows ? as_windows_output(c.err) : c.err);
   EXPECT_EQ(result.exit_code, c.exit_code);
 
   std::map<std::string, std::string> expected = c.inputs;

@@ -43,7 +43,8 @@ struct tool_options {
 // The Windows program to run under Wine instead of the POSIX one: the
 // environment variable SRECCONV_WINDOWS_EXE names srecconv.exe
 // (scripts/wine_test.sh sets it). Table cases then expect the program name
-// srecconv.exe in its texts and CR LF in the files it writes. Null when unset.
+// srecconv.exe in its texts and CR LF in the files it writes and in the
+// lines it prints. Null when unset.
 const char* windows_program();
 
 // Runs srecconv with the folder as its current folder.
