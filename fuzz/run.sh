@@ -11,7 +11,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$top/build/fuzz"
-targets=(fuzz_rom_checkers fuzz_document_checkers fuzz_device_ini fuzz_unpack fuzz_srecconv)
+targets=(fuzz_rom_checkers fuzz_document_checkers fuzz_device_ini fuzz_unpack fuzz_srecconv fuzz_romprep_readers)
 
 # Optimized: at -O0 the standard library's templates, with a coverage hook at
 # every comparison, take most of the time of a run.
@@ -50,6 +50,49 @@ done
 rm -f "$seeds/ini.tmp"
 cp "$top"/tests/e2e/fixtures/golden/expected.pa0 "$seeds/fuzz_unpack/"
 [ -d "$top/fuzz/corpus/fuzz_srecconv" ] && cp "$top"/fuzz/corpus/fuzz_srecconv/* "$seeds/fuzz_srecconv/"
+
+# romprep's readers: the S-record and Intel HEX fixtures, read by their
+# reader and through the detection of the format; the committed seeds; and,
+# when the host has as, ld and objcopy, a small program linked as ELF of
+# both classes and byte orders, with S-records, Intel HEX and raw binary
+# made from it. The first byte picks the reader (fuzz_romprep_readers.cpp).
+for f in "$top"/tests/check/rom/[sh]_*.in; do
+  n="$(basename "$f" .in)"
+  case "$n" in
+    s_*) seed fuzz_romprep_readers "$n" 00 "$f" ;;
+    *) seed fuzz_romprep_readers "$n" 01 "$f" ;;
+  esac
+  seed fuzz_romprep_readers "$n-detect" 04 "$f"
+done
+[ -d "$top/fuzz/corpus/fuzz_romprep_readers" ] && cp "$top"/fuzz/corpus/fuzz_romprep_readers/* "$seeds/fuzz_romprep_readers/"
+elf_seeds() {
+  command -v as >/dev/null && command -v ld >/dev/null && command -v objcopy >/dev/null || return 0
+  local work="$seeds/elf.tmp" bits emulation elf
+  mkdir -p "$work"
+  printf '%s\n' '.section .text,"ax"' '.globl _start' '_start: .byte 0x90, 0x90, 0xC3' \
+    '.section .data,"aw"' '.long 0x11223344, 0x55667788' '.section .bss,"aw",@nobits' '.zero 32' > "$work/seed.s"
+  printf '%s\n' 'ENTRY(_start)' 'SECTIONS {' '.text 0x8000 : AT(0x100) { *(.text) }' \
+    '.data 0x9000 : AT(0x300) { *(.data) }' '.bss : { *(.bss) }' '/DISCARD/ : { *(.note*) *(.comment) } }' > "$work/seed.ld"
+  for bits in 32 64; do
+    if [ "$bits" = 32 ]; then emulation=elf_i386; else emulation=elf_x86_64; fi
+    as --"$bits" -o "$work/seed.o" "$work/seed.s" || return 0
+    for order in little big; do
+      elf="$work/elf$bits-$order"
+      ld -m "$emulation" -T "$work/seed.ld" -z max-page-size=16 -z noexecstack --build-id=none -s \
+        $([ "$order" = big ] && echo --oformat "elf$bits-big") -o "$elf" "$work/seed.o" || continue
+      seed fuzz_romprep_readers "elf$bits-$order" 02 "$elf"
+      seed fuzz_romprep_readers "elf$bits-$order-detect" 04 "$elf"
+    done
+    elf="$work/elf$bits-little"
+    [ -f "$elf" ] || continue
+    objcopy -O srec "$elf" "$work/seed.srec" && seed fuzz_romprep_readers "objcopy$bits-srec" 00 "$work/seed.srec"
+    objcopy -O ihex "$elf" "$work/seed.hex" && seed fuzz_romprep_readers "objcopy$bits-ihex" 01 "$work/seed.hex"
+    objcopy -O binary "$elf" "$work/seed.bin" \
+      && { printf '\x03\x00\x00\x00\x00\x00\x00\x01\x00'; cat "$work/seed.bin"; } > "$seeds/fuzz_romprep_readers/objcopy$bits-binary"
+  done
+  rm -rf "$work"
+}
+elf_seeds
 
 mkdir -p "$build/artifacts" "$build/logs"
 export ASAN_OPTIONS=detect_leaks=1

@@ -28,7 +28,8 @@ bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink
         }
         if (n == 0)
             break;
-        if (address + offset < address) {
+        // Every byte must have an address: the last one of the piece too.
+        if (offset > ~0ull - address || n - 1 > ~0ull - (address + offset)) {
             error = "the image runs past the end of the 64-bit address space";
             return false;
         }

@@ -3,6 +3,7 @@
 #include "rom_target.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace romprep {
@@ -39,33 +40,53 @@ std::string RomImage::InputHolding(std::uint64_t address) const
     return "an earlier image";
 }
 
-void RomImage::StoreInside(std::uint64_t from, const std::uint8_t* bytes, std::size_t count)
+namespace {
+
+// Calls `run` for each piece of [offset, offset + count) that lies in one
+// word of the map: its first offset, its length and its bits in the word.
+template <typename Run>
+bool ForEachWordRun(std::uint64_t offset, std::size_t count, Run run)
 {
-    // Where no byte of the range was given before (the usual case: images
-    // do not overlap), a word of the map at a time.
-    std::uint64_t offset = from - m_first;
     for (std::size_t i = 0; i < count;) {
         const std::uint64_t bit = offset & 63;
-        const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(64 - bit, count - i));
-        const std::uint64_t mask = run == 64 ? ~0ull : ((1ull << run) - 1) << bit;
-        std::uint64_t& word = m_written[offset >> 6];
-        if ((word & mask) == 0) {
-            std::memcpy(&m_bytes[offset], bytes + i, run);
-            word |= mask;
-            m_nWritten += run;
-        } else {
-            for (std::size_t k = 0; k < run; ++k) {
-                const std::uint64_t at = offset + k;
-                if (IsWritten(at))
-                    continue; // equal: checked by Data before
-                m_bytes[at] = bytes[i + k];
-                word |= 1ull << (at & 63);
-                ++m_nWritten;
-            }
-        }
-        i += run;
-        offset += run;
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(64 - bit, count - i));
+        const std::uint64_t mask = length == 64 ? ~0ull : ((1ull << length) - 1) << bit;
+        if (!run(offset, i, length, mask))
+            return false;
+        i += length;
+        offset += length;
     }
+    return true;
+}
+
+} // namespace
+
+bool RomImage::FindChangedByte(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count,
+                               std::uint64_t& changed) const
+{
+    // Only where the map has bits set can a byte differ: images rarely
+    // overlap, so most words are passed over whole.
+    return !ForEachWordRun(offset, count, [&](std::uint64_t at, std::size_t i, std::size_t length, std::uint64_t mask) {
+        if ((m_written[at >> 6] & mask) == 0)
+            return true;
+        for (std::size_t k = 0; k < length; ++k)
+            if (IsWritten(at + k) && m_bytes[at + k] != bytes[i + k]) {
+                changed = at + k;
+                return false;
+            }
+        return true;
+    });
+}
+
+void RomImage::StoreInside(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count)
+{
+    std::memcpy(&m_bytes[offset], bytes, count);
+    ForEachWordRun(offset, count, [this](std::uint64_t at, std::size_t, std::size_t, std::uint64_t mask) {
+        std::uint64_t& word = m_written[at >> 6];
+        m_nWritten += static_cast<std::uint64_t>(std::popcount(mask & ~word));
+        word |= mask;
+        return true;
+    });
 }
 
 bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
@@ -81,6 +102,29 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
     summary.bytes += count;
 
     const std::uint64_t romLast = m_first + m_bytes.size() - 1;
+    if (address >= m_first && last <= romLast && count <= 64) {
+        // The usual piece, a record of a few dozen bytes inside the ROM:
+        // its bits lie in one word of the map or two.
+        const std::uint64_t offset = address - m_first;
+        const std::uint64_t bit = offset & 63;
+        std::uint64_t& word = m_written[offset >> 6];
+        const std::uint64_t lowMask = count + bit >= 64 ? ~0ull << bit : ((1ull << count) - 1) << bit;
+        const std::size_t rest = count + bit > 64 ? static_cast<std::size_t>(count + bit - 64) : 0;
+        std::uint64_t* next = rest ? &m_written[(offset >> 6) + 1] : nullptr;
+        const std::uint64_t highMask = rest ? (1ull << rest) - 1 : 0;
+        if ((word & lowMask) == 0 && (!next || (*next & highMask) == 0)) {
+            std::memcpy(&m_bytes[offset], bytes, count);
+            word |= lowMask;
+            if (next)
+                *next |= highMask;
+            m_nWritten += count;
+            if (!state.spans.empty() && state.spans.back().last + 1 == address)
+                state.spans.back().last = last;
+            else
+                state.spans.push_back(Span{true, address, last});
+            return true;
+        }
+    }
     if (address < m_first)
         state.below.Add(address, std::min(last, m_first - 1));
     if (last > romLast)
@@ -92,24 +136,16 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
     const std::uint64_t to = std::min(last, romLast);
     const std::uint8_t* inside = bytes + (from - address);
     const std::size_t n = static_cast<std::size_t>(to - from + 1);
-    // A byte given before must come again unchanged.
-    for (std::uint64_t offset = from - m_first, i = 0; i < n; ++i, ++offset) {
-        if (IsWritten(offset) && m_bytes[offset] != inside[i]) {
-            const std::uint64_t at = m_first + offset;
-            m_strError = "address " + HexAddress(at) + " holds " + HexAddress(m_bytes[offset], 2) + " in "
-                + InputHolding(at) + " and " + HexAddress(inside[i], 2) + " in " + summary.name;
-            return false;
-        }
-        // Past the first word that holds nothing yet, the store decides.
-        if ((offset & 63) == 0 && n - i >= 64 && m_written[offset >> 6] == 0) {
-            std::uint64_t skip = 64;
-            while (i + skip + 64 <= n && m_written[(offset + skip) >> 6] == 0)
-                skip += 64;
-            i += skip - 1;
-            offset += skip - 1;
-        }
+    // A byte given before must come again unchanged; a piece that changes
+    // one stores nothing.
+    std::uint64_t changed = 0;
+    if (FindChangedByte(from - m_first, inside, n, changed)) {
+        const std::uint64_t at = m_first + changed;
+        m_strError = "address " + HexAddress(at) + " holds " + HexAddress(m_bytes[changed], 2) + " in "
+            + InputHolding(at) + " and " + HexAddress(inside[changed - (from - m_first)], 2) + " in " + summary.name;
+        return false;
     }
-    StoreInside(from, inside, n);
+    StoreInside(from - m_first, inside, n);
     if (!state.spans.empty() && state.spans.back().last + 1 == from)
         state.spans.back().last = to;
     else

@@ -59,7 +59,11 @@ private:
     };
     bool IsWritten(std::uint64_t offset) const { return (m_written[offset >> 6] >> (offset & 63)) & 1u; }
     std::string InputHolding(std::uint64_t address) const;
-    void StoreInside(std::uint64_t from, const std::uint8_t* bytes, std::size_t count);
+    // On offsets into the ROM: whether a byte given before differs (then
+    // `changed` is its offset), and the store of bytes none of which does.
+    bool FindChangedByte(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count,
+                         std::uint64_t& changed) const;
+    void StoreInside(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
 
     std::uint64_t m_first;
     std::vector<std::uint8_t> m_bytes;
