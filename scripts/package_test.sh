@@ -20,17 +20,22 @@ bin=$root/usr/bin
 export XDG_CONFIG_HOME=$root/config
 fail() { echo "package_test: $*" >&2; exit 1; }
 
-for exe in ravelist srecconv devini; do
+for exe in ravelist srecconv devini romprep; do
   [[ -x $bin/$exe ]] || fail "usr/bin/$exe is missing"
 done
 "$bin/ravelist" --version | grep -qx "ravelist [0-9.]*" || fail "ravelist --version"
 "$bin/devini" --version | grep -qx "devini [0-9.]*" || fail "devini --version"
+"$bin/romprep" --version | grep -qx "romprep [0-9.]*" || fail "romprep --version"
 
 # The installed example order, packed and unpacked elsewhere.
 order=$root/work/order
 back=$root/work/back
 mkdir -p "$order" "$back"
 cp "$root"/usr/share/ravelist/examples/order/* "$order/"
+# The example's toolchain image becomes its ROM data file, as a user makes it.
+"$bin/romprep" "$order/device.ini" "$order/program.s19" > "$root/romprep.out" ||
+  fail "romprep on the installed example: $(cat "$root/romprep.out")"
+grep -q "^CRC-32: 0x" "$root/romprep.out" || fail "no romprep summary"
 "$bin/ravelist" -p -d "$order" -s1 M03 -s2 Demo2024pw "$order/device.ini" > "$root/pack.out" ||
   fail "ravelist -p on the installed example: $(cat "$root/pack.out")"
 grep -qx "Pack completed!" "$root/pack.out" || fail "no pack report"
@@ -52,7 +57,7 @@ if [[ -e $root/usr/lib/ravelist/ravelist-window.so ]]; then
   [[ $message == *"no display"* ]] || fail "the window module was not loaded: $message"
 fi
 
-for page in ravelist srecconv devini; do
+for page in ravelist srecconv devini romprep; do
   file=$root/usr/share/man/man1/$page.1.gz
   [[ -f $file ]] || fail "the manual page $page(1) is missing"
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 > /dev/null || echo "man failed")

@@ -52,7 +52,7 @@ struct ProgramRun {
 
 using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-// The folder of the Windows programs (ravelist.exe, devini.exe) when the
+// The folder of the Windows programs (ravelist.exe, devini.exe, romprep.exe) when the
 // environment variable RAVELIST_WINDOWS_BIN names it (scripts/wine_test.sh
 // sets it): then every run goes to the Windows program under Wine. Empty
 // otherwise.
@@ -119,17 +119,18 @@ inline std::string WithWindowsPaths(const std::string& description)
     return out;
 }
 
-// Runs a program with the arguments, in the current folder, with the
-// environment changed as given; standard input is empty, both output
-// streams are captured (the standard output goes to `stdoutDevice` instead
-// when one is named, /dev/full say).
+// Runs a program with the arguments, in the current folder (or in `folder`
+// when one is named), with the environment changed as given; standard input
+// is empty, both output streams are captured (the standard output goes to
+// `stdoutDevice` instead when one is named, /dev/full say).
 inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std::string>& posixArgs,
-                             const EnvironmentChanges& changes, const std::string& stdoutDevice = "")
+                             const EnvironmentChanges& changes, const std::string& stdoutDevice = "",
+                             const std::string& folder = "")
 {
     // Under Wine: the program of the same name with ".exe", the arguments'
     // paths in Windows form.
     const std::string name = posixExe.substr(posixExe.rfind('/') + 1);
-    const bool bOurs = name == "ravelist" || name == "devini" || name == "srecconv";
+    const bool bOurs = name == "ravelist" || name == "devini" || name == "srecconv" || name == "romprep";
     const std::string windowsBin = bOurs ? WindowsBin() : std::string();
     std::string exe = posixExe;
     std::vector<std::string> args = posixArgs;
@@ -180,6 +181,8 @@ inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std:
         ::dup2(inFd, 0);
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
         ::execve(exe.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
