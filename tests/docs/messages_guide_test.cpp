@@ -24,7 +24,7 @@ std::string Guide() { return test_support::ReadFileBytes(kSource + "/docs/messag
 // The folders of program code; tests, fuzz targets and the benchmark's
 // tool print nothing a user meets.
 const char* const kCodeFolders[] = {"app", "gui", "check", "pack", "model", "platform", "state", "srecconv",
-                                    "tools/devini"};
+                                    "tools/devini", "tools/romprep"};
 
 // Literals with a blank that are not texts shown to a user.
 const std::set<std::string> kNotMessages = {

@@ -85,8 +85,10 @@ inline std::string FromWindowsOutput(const std::string& text)
     std::size_t at = 0;
     while ((at = out.find("Z:\\", at)) != std::string::npos) {
         out.erase(at, 2);
-        const std::size_t end = out.find('\n', at);
-        for (std::size_t i = at; i < (end == std::string::npos ? out.size() : end); ++i)
+        // Up to the end of the line, or to the next path on drive Z:.
+        const std::size_t lineEnd = std::min(out.find('\n', at), out.size());
+        const std::size_t end = std::min(lineEnd, out.find("Z:\\", at));
+        for (std::size_t i = at; i < end; ++i)
             if (out[i] == '\\')
                 out[i] = '/';
     }
