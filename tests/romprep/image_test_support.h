@@ -1,7 +1,10 @@
 #pragma once
 // What the reader tests share: a sink that records every byte handed to it,
 // the reading of one image from bytes in memory, a byte source that counts
-// its reads and fails on request, and a builder of small ELF files.
+// its reads and fails on request, and a builder of small ELF files. For the
+// text formats: a source that hands over a few bytes at a time, writers of
+// S-records and Intel HEX records, random bytes, and the running of the
+// real tools (objcopy, srec_cat) in a temporary folder.
 
 #include "image_reader.h"
 #include "support/checker_harness.h"
