@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace romprep {
 
 namespace {
@@ -60,12 +64,44 @@ bool DecodeEightDigits(const char* text, std::uint8_t* bytes, std::uint64_t& lan
     return true;
 }
 
+#if defined(__SSE2__)
+// Decodes the sixteen digits at `text` into eight bytes with SSE2 and adds
+// them to `total`; false when a character is not a digit.
+bool DecodeSixteenDigits(const char* text, std::uint8_t* bytes, unsigned& total)
+{
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // Compares are signed: a byte from 0x80 on is negative and in neither range.
+    auto inRange = [](__m128i values, char first, char last) {
+        return _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(static_cast<char>(first - 1))),
+                             _mm_cmplt_epi8(values, _mm_set1_epi8(static_cast<char>(last + 1))));
+    };
+    const __m128i letter = inRange(_mm_or_si128(chars, _mm_set1_epi8(0x20)), 'a', 'f');
+    if (_mm_movemask_epi8(_mm_or_si128(inRange(chars, '0', '9'), letter)) != 0xFFFF)
+        return false;
+    // A digit's value is its low four bits, a letter's those plus 9.
+    const __m128i nibbles = _mm_add_epi8(_mm_and_si128(chars, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
+    // Each 16-bit lane holds one pair, its first (high) digit in the low
+    // byte: the lane becomes that pair's byte.
+    const __m128i values = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0xFF)), 4),
+                                        _mm_srli_epi16(nibbles, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(values, values));
+    const __m128i sums = _mm_sad_epu8(values, _mm_setzero_si128());
+    total += static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    return true;
+}
+#endif
+
 } // namespace
 
 bool DecodeHexPairs(const char* text, std::size_t count, std::uint8_t* bytes, unsigned& sum)
 {
     unsigned total = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8)
+        if (!DecodeSixteenDigits(text + 2 * i, bytes + i, total))
+            return false;
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         // Four pairs at a time, in runs of at most 64 steps: then no lane
         // exceeds 64 * 255 nor the four together 16 bits, so that one
