@@ -5,6 +5,7 @@
 // address, with the checksums worked out here, apart from the programs.
 
 #include "e2e_support.h"
+#include "support/program_on_path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,15 +17,7 @@
 
 namespace e2e {
 
-inline std::string FindOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
-    return std::string();
-}
+using test_support::FindOnPath;
 
 // `size` pseudo-random bytes; another seed gives other bytes.
 inline std::string RandomProgram(std::size_t size, std::uint32_t seed)

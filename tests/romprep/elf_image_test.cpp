@@ -22,7 +22,7 @@ using romprep::ReadElfImage;
 using romprep_test::CountingByteSource;
 using romprep_test::ElfBuilder;
 using romprep_test::ElfField;
-using romprep_test::FindTool;
+using romprep_test::FindOnPath;
 using romprep_test::Piece;
 using romprep_test::ReadFromBytes;
 using romprep_test::ReadOutcome;
@@ -522,9 +522,9 @@ class ElfAgainstObjcopy : public ::testing::TestWithParam<OracleCase> {};
 TEST_P(ElfAgainstObjcopy, GivesTheBytesOfItsSRecords)
 {
     const OracleCase& c = GetParam();
-    const std::string as = FindTool("as");
-    const std::string ld = FindTool("ld");
-    const std::string objcopy = FindTool("objcopy");
+    const std::string as = FindOnPath("as");
+    const std::string ld = FindOnPath("ld");
+    const std::string objcopy = FindOnPath("objcopy");
     if (as.empty() || ld.empty() || objcopy.empty())
         GTEST_SKIP() << "as, ld or objcopy is missing";
 

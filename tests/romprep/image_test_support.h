@@ -7,6 +7,7 @@
 // real tools (objcopy, srec_cat) in a temporary folder.
 
 #include "image_reader.h"
+#include "support/program_on_path.h"
 #include "support/checker_harness.h"
 
 #include <algorithm>
@@ -398,16 +399,7 @@ inline std::size_t BytesHandedOver(const RecordingSink& sink)
     return count;
 }
 
-// The path of a program on PATH, or empty when there is none.
-inline std::string FindTool(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
-    return std::string();
-}
+using test_support::FindOnPath;
 
 // Runs a program (its path first) with the arguments, with no input and
 // both output streams going to `output`. Returns the exit code, or -1 when

@@ -328,7 +328,7 @@ protected:
     void Check(const std::string& tool, const std::vector<std::string>& args, std::uint64_t address,
                std::size_t size, const std::string& mustHold, std::string (*edit)(std::string) = nullptr)
     {
-        const std::string path = FindTool(tool);
+        const std::string path = FindOnPath(tool);
         if (path.empty())
             GTEST_SKIP() << tool << " is not installed";
         const Bytes image = RandomBytes(size, static_cast<std::uint32_t>(address ^ size));
@@ -391,7 +391,7 @@ TEST_F(IntelHexToolImage, SrecCatLinearAddressesAndLongRecords)
 // record of its own, lies at its addresses and not at the first one's base.
 TEST_F(IntelHexToolImage, TwoObjcopyFilesJoined)
 {
-    const std::string path = FindTool("objcopy");
+    const std::string path = FindOnPath("objcopy");
     if (path.empty())
         GTEST_SKIP() << "objcopy is not installed";
     const Bytes first = RandomBytes(3000, 53);

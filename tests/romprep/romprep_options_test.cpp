@@ -110,8 +110,9 @@ TEST(RomprepOptions, NumbersAreDecimalOrHexadecimal)
     for (const Case& c : cases) {
         std::uint64_t value = 7;
         EXPECT_EQ(romprep::ParseNumber(c.text, ~0ull, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
