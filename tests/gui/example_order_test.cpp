@@ -6,7 +6,7 @@
 
 #include "gui_test_support.h"
 
-#include "gui/main_frame.h"
+#include "gui/qt/main_frame.h"
 
 #include <QAction>
 #include <QTest>

@@ -3,8 +3,8 @@
 #include "gui_test_support.h"
 
 #include "app/batch_run.h"
-#include "gui/file_list_dialog.h"
-#include "gui/main_frame.h"
+#include "gui/qt/file_list_dialog.h"
+#include "gui/qt/main_frame.h"
 
 #include <QAction>
 #include <QTest>

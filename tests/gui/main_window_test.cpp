@@ -4,8 +4,8 @@
 #include "gui_test_support.h"
 
 #include "app/security_properties.h"
-#include "gui/file_list_dialog.h"
-#include "gui/main_frame.h"
+#include "gui/qt/file_list_dialog.h"
+#include "gui/qt/main_frame.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // real platform draws them; writes PNG files into the folder given.
 
 #include "app/startup.h"
-#include "gui/main_frame.h"
+#include "gui/qt/main_frame.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"

@@ -3,9 +3,9 @@
 #include "gui_test_support.h"
 
 #include "app/security_properties.h"
-#include "gui/main_frame.h"
-#include "gui/password_dialog.h"
-#include "gui/template_dialog.h"
+#include "gui/qt/main_frame.h"
+#include "gui/qt/password_dialog.h"
+#include "gui/qt/template_dialog.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // the accepted password and shows it again at the next showing. While it is
 // open, Enter reaches no window.
 
-#include "gui/template_dialog.h"
+#include "gui/qt/template_dialog.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // from the device model.
 
 #include "app/dialog_rules.h"
-#include "gui/template_dialog.h"
+#include "gui/qt/template_dialog.h"
 
 #include <QStringList>
 

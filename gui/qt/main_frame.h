@@ -5,7 +5,7 @@
 // INI file is loaded. Closing it writes the settings file.
 
 #include "app/startup.h"
-#include "gui/report_sink.h"
+#include "gui/qt/report_sink.h"
 
 #include <QMainWindow>
 

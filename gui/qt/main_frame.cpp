@@ -1,14 +1,14 @@
-#include "gui/main_frame.h"
+#include "gui/qt/main_frame.h"
 
 #include "app/dialog_rules.h"
 #include "app/user_prompts.h"
 #include "check/reporter.h"
-#include "gui/about_dialog.h"
-#include "gui/file_list_dialog.h"
-#include "gui/ini_select_dialog.h"
-#include "gui/password_dialog.h"
-#include "gui/qt_text.h"
-#include "gui/toolbar_icons.h"
+#include "gui/qt/about_dialog.h"
+#include "gui/qt/file_list_dialog.h"
+#include "gui/qt/ini_select_dialog.h"
+#include "gui/qt/password_dialog.h"
+#include "gui/qt/qt_text.h"
+#include "gui/qt/toolbar_icons.h"
 #include "state/run_state.h"
 
 #include <QAction>

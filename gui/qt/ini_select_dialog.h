@@ -2,7 +2,7 @@
 // The Device INI selection dialog, made anew for every showing: the path of
 // a device INI file, typed or chosen, loaded on OK.
 
-#include "gui/template_dialog.h"
+#include "gui/qt/template_dialog.h"
 
 class IUserPrompts;
 class QLineEdit;

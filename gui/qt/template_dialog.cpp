@@ -1,4 +1,4 @@
-#include "gui/template_dialog.h"
+#include "gui/qt/template_dialog.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
-#include "gui/report_sink.h"
+#include "gui/qt/report_sink.h"
 
 #include "app/user_prompts.h"
-#include "gui/file_list_dialog.h"
+#include "gui/qt/file_list_dialog.h"
 #include "state/run_state.h"
 
 CGuiReportSink::CGuiReportSink(CFileListDialog& pack, CFileListDialog& unpack, IUserPrompts& prompts)

@@ -1,4 +1,4 @@
-#include "gui/display_check.h"
+#include "gui/qt/display_check.h"
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // The About box.
 
-#include "gui/template_dialog.h"
+#include "gui/qt/template_dialog.h"
 
 class CAboutDlg : public CTemplateDialog {
     Q_OBJECT

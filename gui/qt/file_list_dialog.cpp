@@ -1,6 +1,6 @@
-#include "gui/file_list_dialog.h"
+#include "gui/qt/file_list_dialog.h"
 
-#include "gui/qt_text.h"
+#include "gui/qt/qt_text.h"
 #include "model/device_info.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "gui/about_dialog.h"
+#include "gui/qt/about_dialog.h"
 
-#include "gui/toolbar_icons.h"
+#include "gui/qt/toolbar_icons.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "gui/toolbar_icons.h"
+#include "gui/qt/toolbar_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

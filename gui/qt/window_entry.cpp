@@ -1,10 +1,10 @@
-#include "gui/window_entry.h"
+#include "gui/qt/window_entry.h"
 
 #include "app/startup.h"
-#include "gui/display_check.h"
-#include "gui/main_frame.h"
-#include "gui/qt_prompts.h"
-#include "gui/toolbar_icons.h"
+#include "gui/qt/display_check.h"
+#include "gui/qt/main_frame.h"
+#include "gui/qt/qt_prompts.h"
+#include "gui/qt/toolbar_icons.h"
 
 #include <QApplication>
 

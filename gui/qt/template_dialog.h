@@ -4,7 +4,7 @@
 // tab order). Enter does nothing but on the buttons the dialog names, and
 // a dialog taller than the screen scrolls.
 
-#include "gui/dialog_units.h"
+#include "gui/qt/dialog_units.h"
 
 #include <QDialog>
 #include <QSize>

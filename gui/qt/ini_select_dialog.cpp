@@ -1,7 +1,7 @@
-#include "gui/ini_select_dialog.h"
+#include "gui/qt/ini_select_dialog.h"
 
 #include "app/dialog_rules.h"
-#include "gui/qt_text.h"
+#include "gui/qt/qt_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>

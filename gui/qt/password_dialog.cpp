@@ -1,9 +1,9 @@
-#include "gui/password_dialog.h"
+#include "gui/qt/password_dialog.h"
 
 #include "app/dialog_rules.h"
 #include "app/security_properties.h"
 #include "app/user_prompts.h"
-#include "gui/qt_text.h"
+#include "gui/qt/qt_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // loads for GUI mode only. The module holds the window and the toolkit; the
 // core it works on is the program's own, which exports it.
 
-#include "gui/window_entry.h"
+#include "gui/qt/window_entry.h"
 
 extern "C" __attribute__((visibility("default"))) int RavelistRunWindow(int argc, const char* const* argv)
 {

@@ -1,6 +1,6 @@
-#include "gui/qt_prompts.h"
+#include "gui/qt/qt_prompts.h"
 
-#include "gui/qt_text.h"
+#include "gui/qt/qt_text.h"
 
 #include <QApplication>
 #include <QFileDialog>
