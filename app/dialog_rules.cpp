@@ -282,6 +282,11 @@ std::string TitleAfterIniSelection()
     return TitleAfterIniSelection(platform::HostPathStyle());
 }
 
+std::string TitleAfterIniSelection(bool bLoaded, const std::string& shownTitle)
+{
+    return bLoaded ? TitleAfterIniSelection() : shownTitle;
+}
+
 int PreparePasswordDialog(IUserPrompts& prompts)
 {
     switch (ReadSecurityProperties(g_strIniPath)) {

@@ -75,6 +75,11 @@ int AcceptIniSelection(const std::string& text, IUserPrompts& prompts);
 // given, cut at its last ".", or the bare title when nothing is loaded.
 std::string TitleAfterIniSelection(platform::PathStyle style);
 std::string TitleAfterIniSelection();
+// The window title once the selection dialog has closed. Only a selection
+// that loaded a file (bLoaded: its OK succeeded) retitles the window, as
+// above; any other keeps the title shown, which start-up may have made
+// from the same file in another letter case.
+std::string TitleAfterIniSelection(bool bLoaded, const std::string& shownTitle);
 
 // The Password command: reads the properties file beside g_strIniPath.
 // Returns 1 when the Password dialog is to be shown, 0 after a message.

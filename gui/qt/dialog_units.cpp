@@ -4,14 +4,17 @@
 #include <QFontMetrics>
 #include <QStringList>
 
-QFont DialogFont()
+QFont DialogFont(const char* family, int points)
 {
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Courier New", "Liberation Mono"})
-        if (families.contains(QString::fromLatin1(family)))
-            return QFont(QString::fromLatin1(family), 8);
+    QStringList candidates{QString::fromLatin1(family)};
+    if (candidates.front() == QStringLiteral("Courier New"))
+        candidates << QStringLiteral("Liberation Mono");
+    for (const QString& candidate : candidates)
+        if (families.contains(candidate))
+            return QFont(candidate, points);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(8);
+    font.setPointSize(points);
     return font;
 }
 

@@ -6,9 +6,10 @@
 #include <QFont>
 #include <QRect>
 
-// The dialog font: Courier New 8 where installed, else Liberation Mono
-// (metric-compatible), else the system's fixed-pitch font at 8 points.
-QFont DialogFont();
+// The font a template names, at its size in points: the family where it is
+// installed; Courier New, which Linux seldom has, as Liberation Mono (the
+// same metrics); else the system's fixed-pitch font.
+QFont DialogFont(const char* family, int points);
 
 class CDialogUnits {
 public:

@@ -3,56 +3,48 @@
 #include "gui/qt/qt_text.h"
 #include "model/device_info.h"
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace {
-constexpr int kPathChars = 2048;
+
+// The controls of the two templates that the dialog works with.
+struct CFileListIds {
+    int dialog, files, filesRef, edit, editRef, messages, run;
+};
+
+constexpr CFileListIds kPackIds{IDD_PACK,           IDC_PACK_INPUTS,   IDC_PACK_INPUT_REF, IDC_PACK_OUTPUT,
+                                IDC_PACK_OUTPUT_REF, IDC_PACK_MESSAGES, IDC_PACK_RUN};
+constexpr CFileListIds kUnpackIds{IDD_UNPACK,           IDC_UNPACK_OUTPUTS,    IDC_UNPACK_OUTPUT_REF,
+                                  IDC_UNPACK_PACKED,    IDC_UNPACK_PACKED_REF, IDC_UNPACK_MESSAGES,
+                                  IDC_UNPACK_RUN};
+
+const CFileListIds& IdsOf(CFileListDialog::Kind kind)
+{
+    return kind == CFileListDialog::Kind::Pack ? kPackIds : kUnpackIds;
 }
 
-CFileListDialog::CFileListDialog(Kind kind, IUserPrompts& prompts, QWidget* parent)
-    : CTemplateDialog(parent, kind == Kind::Pack ? QStringLiteral("Pack") : QStringLiteral("Unpack"), 283,
-                      kind == Kind::Pack ? 264 : 265),
-      m_kind(kind), m_prompts(prompts)
-{
-    QPushButton* listRef = nullptr;
-    QPushButton* editRef = nullptr;
-    // The controls in the order of their templates, which is the tab order.
-    if (kind == Kind::Pack) {
-        AddGroup(QStringLiteral("Pack Input Files"), 7, 7, 261, 108);
-        m_pFiles = AddList(QStringLiteral("files"), 14, 17, 216, 92, true);
-        listRef = AddButton(QStringLiteral("filesRef"), QStringLiteral("Ref"), 234, 97, 28, 12);
-        AddGroup(QStringLiteral("Pack Output File"), 7, 119, 261, 28);
-        m_pEdit = AddEdit(QStringLiteral("packed"), 14, 130, 216, 12);
-        editRef = AddButton(QStringLiteral("packedRef"), QStringLiteral("Ref"), 234, 130, 28, 12);
-    } else {
-        AddGroup(QStringLiteral("Packed Input File"), 7, 4, 261, 28);
-        m_pEdit = AddEdit(QStringLiteral("packed"), 14, 15, 216, 12);
-        editRef = AddButton(QStringLiteral("packedRef"), QStringLiteral("Ref"), 234, 15, 28, 12);
-        AddGroup(QStringLiteral("Unpack Output Files"), 7, 37, 261, 108);
-        m_pFiles = AddList(QStringLiteral("files"), 14, 47, 216, 92, true);
-        listRef = AddButton(QStringLiteral("filesRef"), QStringLiteral("Ref"), 234, 127, 28, 12);
-    }
-    AddText(kind == Kind::Pack ? QStringLiteral("Pack message") : QStringLiteral("Unpack message"), 14, 153, 57, 10);
-    m_pMessages = AddList(QStringLiteral("messages"), 14, 164, 216, 72, false);
-    QPushButton* run = AddButton(QStringLiteral("run"), kind == Kind::Pack ? QStringLiteral("Pack")
-                                                                            : QStringLiteral("Unpack"),
-                                 197, 243, 35, 14);
-    QPushButton* cancel = AddButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), 244, 243, 33, 14);
-    m_pEdit->setMaxLength(kPathChars);
-    SetEnterButtons({editRef, listRef, run, cancel});
+} // namespace
 
-    connect(listRef, &QPushButton::clicked, this, &CFileListDialog::ListRef);
-    connect(editRef, &QPushButton::clicked, this, &CFileListDialog::EditRef);
-    connect(run, &QPushButton::clicked, this, &CFileListDialog::Run);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+CFileListDialog::CFileListDialog(Kind kind, IUserPrompts& prompts, QWidget* parent)
+    : CTemplateDialog(*FindDialogTemplate(IdsOf(kind).dialog), parent), m_kind(kind), m_prompts(prompts)
+{
+    const CFileListIds& ids = IdsOf(kind);
+    m_pFiles = List(ids.files);
+    m_pEdit = Edit(ids.edit);
+    m_pMessages = List(ids.messages);
+    connect(Button(ids.filesRef), &QPushButton::clicked, this, &CFileListDialog::ListRef);
+    connect(Button(ids.editRef), &QPushButton::clicked, this, &CFileListDialog::EditRef);
+    connect(Button(ids.run), &QPushButton::clicked, this, &CFileListDialog::Run);
+    connect(Button(IDC_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CFileListDialog::Prepare()
 {
+    // Each showing starts with an empty message list: the messages of an
+    // earlier showing's runs are gone.
+    m_pMessages->clear();
     m_pFiles->clear();
     if (m_kind == Kind::Pack) {
         for (const auto& file : g_deviceInfo.m_aInputFiles)

@@ -8,6 +8,7 @@
 #include "gui/qt/ini_select_dialog.h"
 #include "gui/qt/password_dialog.h"
 #include "gui/qt/qt_text.h"
+#include "gui/qt/screen_fit.h"
 #include "gui/qt/toolbar_icons.h"
 #include "state/run_state.h"
 
@@ -94,15 +95,29 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::ShowCentered()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize desk = screen ? screen->geometry().size() : QSize(kWidth, kHeight);
-    resize(kWidth, kHeight);
-    move((desk.width() - kWidth) / 2, (desk.height() - kHeight) / 2);
+    // The window's screen: the primary one unless it was put on another.
+    const QScreen* screen = this->screen();
+    const QRect desk = screen ? screen->geometry() : QRect(0, 0, kWidth, kHeight);
+    const QRect area = screen ? screen->availableGeometry() : desk;
+    // 700 x 500 with the frame, in the middle of the desktop; on a smaller
+    // screen as much of it as the available area holds, inside that area,
+    // so that the title bar and the menu stay in reach.
+    const QSize outer = QSize(kWidth, kHeight).boundedTo(area.size());
+    const QPoint centred = desk.topLeft() + QPoint((desk.width() - kWidth) / 2, (desk.height() - kHeight) / 2);
+    const QPoint place = PositionInside(centred, outer, area);
+    // Until the window is shown its frame is not known: room for it is
+    // kept where the screen is smaller than the window.
+    const QSize allowance(kFrameAllowance.left() + kFrameAllowance.right(),
+                          kFrameAllowance.top() + kFrameAllowance.bottom());
+    resize(outer.boundedTo(area.size() - allowance));
+    move(place);
     show();
-    // The frame around the window counts in the 700 x 500.
+    // The frame around the window counts in the size.
     const QSize frame = frameGeometry().size() - size();
-    if (frame.width() > 0 || frame.height() > 0)
-        resize(kWidth - frame.width(), kHeight - frame.height());
+    if (frame.width() > 0 || frame.height() > 0) {
+        resize(outer - frame);
+        move(place);
+    }
 }
 
 void CMainFrame::RefreshCommands()
@@ -131,8 +146,8 @@ void CMainFrame::Unpack()
 void CMainFrame::SelectIni()
 {
     CIniSelectDlg dialog(m_prompts, this);
-    dialog.exec();
-    SetTitle(TitleAfterIniSelection());
+    const bool bLoaded = dialog.exec() == QDialog::Accepted;
+    SetTitle(TitleAfterIniSelection(bLoaded, FromQt(windowTitle())));
     RefreshCommands();
 }
 

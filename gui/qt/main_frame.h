@@ -22,7 +22,8 @@ public:
     explicit CMainFrame(IUserPrompts& prompts);
     ~CMainFrame() override;
 
-    // 700 x 500 pixels in the middle of the primary screen.
+    // 700 x 500 pixels in the middle of its screen (the primary one unless
+    // it was put on another), kept inside the screen's available area.
     void ShowCentered();
     // The enabling rule of Pack, Unpack and Password.
     void RefreshCommands();

@@ -36,17 +36,12 @@ public:
 } // namespace
 
 CPasswordDlg::CPasswordDlg(IUserPrompts& prompts, QWidget* parent)
-    : CTemplateDialog(parent, QStringLiteral("Password"), 195, 71), m_prompts(prompts)
+    : CTemplateDialog(*FindDialogTemplate(IDD_PASSWORD), parent), m_prompts(prompts),
+      m_pEdit(Edit(IDC_PASSWORD_EDIT))
 {
-    AddGroup(QStringLiteral("Password"), 11, 8, 174, 38);
-    m_pEdit = AddEdit(QStringLiteral("password"), 19, 24, 151, 12);
-    m_pEdit->setEchoMode(QLineEdit::Password);
-    m_pEdit->setMaxLength(static_cast<int>(kPasswordMaxChars));
-    QPushButton* ok = AddButton(QStringLiteral("ok"), QStringLiteral("OK"), 121, 52, 30, 14);
-    QPushButton* cancel = AddButton(QStringLiteral("cancel"), QStringLiteral("Cancel"), 156, 52, 30, 14);
     connect(m_pEdit, &QLineEdit::textEdited, this, &CPasswordDlg::Filter);
-    connect(ok, &QPushButton::clicked, this, &CPasswordDlg::Ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button(IDC_PASSWORD_OK), &QPushButton::clicked, this, &CPasswordDlg::Ok);
+    connect(Button(IDC_PASSWORD_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int CPasswordDlg::exec()

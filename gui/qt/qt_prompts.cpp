@@ -33,7 +33,10 @@ QStringList FileDialogFilters(const std::string& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
             break;
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        // The dialog shows a filter's patterns in parentheses after its
+        // description; a description that shows them already keeps its own.
+        const QString patterns = QLatin1Char('(') + parts[i + 1] + QLatin1Char(')');
+        filters << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + QLatin1Char(' ') + patterns);
     }
     return filters;
 }

@@ -22,5 +22,6 @@ private:
 };
 
 // A filter of the form "Description|pattern|...||" as the file dialog's
-// name filters ("Description (pattern)").
+// name filters ("Description (pattern)"; a description that ends in its
+// pattern in parentheses already stays as it is).
 QStringList FileDialogFilters(const std::string& filter);

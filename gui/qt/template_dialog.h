@@ -1,20 +1,19 @@
 #pragma once
-// A dialog laid out from its template: every control at its rectangle in
-// dialog units, in the dialog font, in the template's order (which is the
-// tab order). Enter does nothing but on the buttons the dialog names, and
-// a dialog taller than the screen scrolls.
+// A dialog laid out from its template (app/dialog_templates.h): every
+// control at its rectangle in dialog units, in the dialog font, made in the
+// template's order. That order is the tab order, and nothing else is in
+// it; the first tab stop has the focus whenever the dialog opens. Enter
+// presses only the template's STYLE_ENTER buttons while they have the
+// focus. The dialog keeps inside the screen's available area and opens at
+// the same place each time; a form that does not fit scrolls.
 
+#include "app/dialog_templates.h"
 #include "gui/qt/dialog_units.h"
 
 #include <QDialog>
-#include <QSize>
-#include <QString>
 
-#include <initializer_list>
 #include <vector>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,30 +22,27 @@ class QScrollArea;
 class CTemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    CTemplateDialog(QWidget* parent, const QString& caption, int widthUnits, int heightUnits);
+    CTemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent);
 
-    // The size the dialog takes on a screen area: the whole form when it
-    // fits, else the area's height with a vertical scroll bar beside the
-    // form.
-    static QSize FittedSize(QSize form, QSize available, int scrollBarWidth);
+    // The control of a template id, or nullptr when the template has none
+    // of that id or of that kind.
+    QWidget* Control(int id) const;
+    QPushButton* Button(int id) const;
+    QLineEdit* Edit(int id) const;
+    QListWidget* List(int id) const;
 
 protected:
-    QGroupBox* AddGroup(const QString& text, int x, int y, int w, int h);
-    QLabel* AddText(const QString& text, int x, int y, int w, int h);
-    QLineEdit* AddEdit(const QString& name, int x, int y, int w, int h);
-    QPushButton* AddButton(const QString& name, const QString& text, int x, int y, int w, int h);
-    // bFiles: a list of files (scroll bars always shown, tab stop); else a
-    // message list that can be neither selected nor focused.
-    QListWidget* AddList(const QString& name, int x, int y, int w, int h, bool bFiles);
-    void SetEnterButtons(std::initializer_list<QPushButton*> buttons);
-
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* MakeControl(const ControlTemplate& control);
+    void FitIntoScreen();
+
+    const DialogTemplate& m_template;
     CDialogUnits m_units;
     QScrollArea* m_pScroll;
     QWidget* m_pForm;
-    std::vector<QPushButton*> m_enterButtons;
+    std::vector<QWidget*> m_controls; // one for each control of the template, in its order
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The icons of the window, drawn here rather than loaded: the program's
-// icon (a chip) and the five toolbar buttons.
+// The icons of the window, painted from the drawings that both windows
+// share (gui/icons/icon_drawings.h): the program's icon (a chip) and the
+// five toolbar buttons.
 
 #include <QIcon>
 

@@ -304,6 +304,18 @@ TEST(DialogTitles, AfterTheSelectionTheNameAsGivenCutAtItsLastDot)
     EXPECT_EQ(TitleAfterIniSelection(platform::PathStyle::Posix), "ZKV(VELMORA)");
 }
 
+TEST(DialogTitles, OnlyASelectionThatLoadedChangesTheTitle)
+{
+    g_bIniLoaded = 1;
+    g_strIniPath = "/work/dev1.ini";
+    // The title start-up gave the same file: its name upper-cased.
+    const std::string shown = "ZKV(VELMORA) - DEV1";
+    EXPECT_EQ(TitleAfterIniSelection(false, shown), shown) << "cancelled, or the file did not load";
+    EXPECT_EQ(TitleAfterIniSelection(true, shown), "ZKV(VELMORA) - dev1");
+    g_bIniLoaded = 0;
+    EXPECT_EQ(TitleAfterIniSelection(false, "ZKV(VELMORA)"), "ZKV(VELMORA)");
+}
+
 TEST_F(DialogRulesTest, PasswordCommandNeedsTheWholePropertiesFile)
 {
     EXPECT_EQ(PreparePasswordDialog(prompts), 0);

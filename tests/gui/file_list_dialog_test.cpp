@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QTest>
 
+#include <algorithm>
+
 namespace gui_test {
 namespace {
 
@@ -33,6 +35,21 @@ protected:
 
     QStringList Messages(QWidget* dialog) { return Items(Child<QListWidget>(dialog, "messages")); }
 
+    // The order's packed file as the batch run writes it, in place of the
+    // one there.
+    void PackByBatch(std::string& bytes)
+    {
+        ::unlink(In("ORD7X1.pa0").c_str());
+        ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
+        g_runOptions = CRunOptions();
+        g_runOptions.m_bBatch = 1;
+        g_nRunMode = RUN_MODE_PACK;
+        ASSERT_EQ(CheckBatchNames(), 1);
+        CDataChecker checker;
+        ASSERT_EQ(checker.CheckDocumentModels() && checker.PackDataFiles(), 1) << g_runOptions.m_strError;
+        bytes = ReadFileBytes(In("ORD7X1.pa0"));
+    }
+
     CMainFrame frame{m_prompts};
 };
 
@@ -51,15 +68,43 @@ TEST_F(FileListDialogTest, PackWritesWhatABatchPackWrites)
     const std::string fromTheDialog = ReadFileBytes(In("ORD7X1.pa0"));
 
     // The same order packed by the batch run.
-    ::unlink(In("ORD7X1.pa0").c_str());
-    ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
-    g_runOptions = CRunOptions();
-    g_runOptions.m_bBatch = 1;
-    g_nRunMode = RUN_MODE_PACK;
-    ASSERT_EQ(CheckBatchNames(), 1);
-    CDataChecker checker;
-    ASSERT_EQ(checker.CheckDocumentModels() && checker.PackDataFiles(), 1) << g_runOptions.m_strError;
-    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), fromTheDialog);
+    std::string fromTheBatch;
+    PackByBatch(fromTheBatch);
+    EXPECT_EQ(fromTheBatch, fromTheDialog);
+}
+
+TEST_F(FileListDialogTest, PackByTabFourTimesAndEnterFromTheFirstShowing)
+{
+    // The tab order runs files, Ref, packed file, Ref, Pack: four Tabs from
+    // the list that has the focus reach the Pack button.
+    InModal([&] { frame.PackAction()->trigger(); },
+            [&](QWidget* dialog) {
+                Press(dialog, Qt::Key_Tab, 4);
+                Press(dialog, Qt::Key_Return);
+                EXPECT_EQ(Messages(dialog), QStringList{"Pack completed!"});
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+    EXPECT_TRUE(m_prompts.requests.empty()) << "Enter opened a file dialog";
+    EXPECT_TRUE(m_prompts.messages.empty());
+    const std::string fromTheKeys = ReadFileBytes(In("ORD7X1.pa0"));
+    ASSERT_FALSE(fromTheKeys.empty()) << "nothing packed";
+    std::string fromTheBatch;
+    PackByBatch(fromTheBatch);
+    EXPECT_EQ(fromTheKeys, fromTheBatch);
+}
+
+TEST_F(FileListDialogTest, EachShowingStartsWithAnEmptyMessageList)
+{
+    // The pack's file is the unpack's source.
+    for (QAction* action : {frame.PackAction(), frame.UnpackAction()}) {
+        InDialog(action, [&](QWidget* dialog) {
+            Child<QPushButton>(dialog, "run")->click();
+            EXPECT_EQ(Messages(dialog).size(), 1) << dialog->windowTitle().toStdString();
+        });
+        InDialog(action, [&](QWidget* dialog) {
+            EXPECT_TRUE(Messages(dialog).isEmpty()) << dialog->windowTitle().toStdString() << " reopened";
+        });
+    }
 }
 
 TEST_F(FileListDialogTest, InputRefKeepsTheExtension)
@@ -128,12 +173,18 @@ TEST_F(FileListDialogTest, UnpackReproducesTheFiles)
 
 TEST_F(FileListDialogTest, EnterInTheEditsDoesNothing)
 {
+    // Each dialog opens on one of the two; two Tabs lead from it, past its
+    // Ref button, to the other.
     for (QAction* action : {frame.PackAction(), frame.UnpackAction()}) {
         InDialog(action, [&](QWidget* dialog) {
-            auto* edit = Child<QLineEdit>(dialog, "packed");
-            edit->setFocus();
-            QTest::keyClick(edit, Qt::Key_Return);
-            QTest::keyClick(Child<QListWidget>(dialog, "files"), Qt::Key_Enter);
+            std::vector<std::string> pressedIn;
+            for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+                pressedIn.push_back(FocusName(dialog));
+                Press(dialog, enter);
+                Press(dialog, Qt::Key_Tab, 2);
+            }
+            std::sort(pressedIn.begin(), pressedIn.end());
+            EXPECT_EQ(pressedIn, (std::vector<std::string>{"files", "packed"}));
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_TRUE(Messages(dialog).isEmpty()) << "nothing ran";
         });

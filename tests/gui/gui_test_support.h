@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: an order in a temporary folder (the golden
-// test order), a fresh run state, and a way to act inside a modal dialog.
+// test order), a fresh run state, a way to act inside a modal dialog, and
+// keys pressed as a user presses them.
 
 #include "app/startup.h"
 #include "check/check_engine.h"
@@ -14,9 +15,12 @@
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,6 +74,33 @@ T* Child(QWidget* parent, const char* name)
     T* child = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << "no control " << name;
     return child;
+}
+
+// Presses a key where the keyboard sends it: to the control of the window
+// that has the focus (the window itself when none has), `times` times.
+inline void Press(QWidget* window, Qt::Key key, int times = 1)
+{
+    for (int i = 0; i < times; ++i) {
+        QWidget* focus = window->focusWidget();
+        QTest::keyClick(focus ? focus : window, key);
+    }
+}
+
+// The name of the control that has the focus in a window ("" for none).
+inline std::string FocusName(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    return focus ? focus->objectName().toStdString() : std::string();
+}
+
+// The small screen of the offscreen platform (gui_test_main.cpp), or
+// nullptr on a platform without it.
+inline QScreen* SmallScreen()
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QStringLiteral("small"))
+            return screen;
+    return nullptr;
 }
 
 inline QStringList Items(QListWidget* list)

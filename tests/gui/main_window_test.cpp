@@ -93,6 +93,31 @@ TEST_F(MainWindowTest, RejectedSelectionKeepsTheEarlierTitleAndModel)
     EXPECT_EQ(g_deviceInfo.m_strModelName, "KORVEL 42A");
 }
 
+TEST_F(MainWindowTest, OnlyALoadingSelectionChangesTheStartUpTitle)
+{
+    // Start-up shows the remembered file's name upper-cased.
+    ::mkdir(m_folder.File("cfg").c_str(), 0755);
+    ::mkdir(m_folder.File("cfg/ravelist").c_str(), 0755);
+    WriteFileBytes(SettingsFilePath(), In("device.ini") + "\r\n");
+    LoadStartupIni(&frame);
+    const QString startUp = QStringLiteral("ZKV(VELMORA) - DEVICE");
+    ASSERT_EQ(frame.windowTitle(), startUp);
+
+    InModal([&] { frame.IniAction()->trigger(); }, [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(frame.windowTitle(), startUp) << "cancelled by Escape";
+    InModal([&] { frame.IniAction()->trigger(); },
+            [](QWidget* dialog) { Child<QPushButton>(dialog, "cancel")->click(); });
+    EXPECT_EQ(frame.windowTitle(), startUp) << "cancelled by its button";
+    WriteFileBytes(In("plain.ini"), "[VERSION]\n");
+    SelectIni(In("plain.ini"));
+    EXPECT_EQ(frame.windowTitle(), startUp) << "a file that did not load";
+
+    // A selection that loads shows the name as it was given.
+    SelectIni(In("device.ini"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("ZKV(VELMORA) - device"));
+    ExpectCommands(true, "after the loading selection");
+}
+
 TEST_F(MainWindowTest, StartUpTitleFromTheRememberedIni)
 {
     const struct {

@@ -2,13 +2,16 @@
 
 #include "gui_test_support.h"
 
+#include "app/dialog_rules.h"
 #include "app/security_properties.h"
 #include "gui/qt/main_frame.h"
 #include "gui/qt/password_dialog.h"
+#include "gui/qt/qt_prompts.h"
 #include "gui/qt/template_dialog.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -133,10 +136,41 @@ TEST_F(IniSelectTest, RefFillsTheEdit)
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("ZKV(VELMORA) - device"));
 }
 
-TEST(TemplateDialog, TallerThanTheScreenScrolls)
+TEST(FileDialogFilters, ShowEachDescriptionOnce)
 {
-    EXPECT_EQ(CTemplateDialog::FittedSize(QSize(400, 300), QSize(1024, 700), 15), QSize(400, 300));
-    EXPECT_EQ(CTemplateDialog::FittedSize(QSize(400, 800), QSize(1024, 700), 15), QSize(415, 700));
+    const struct {
+        const char* filter;
+        QStringList shown;
+    } cases[] = {
+        // A description that ends in its pattern keeps its own.
+        {"INI File (*.ini)|*.ini|All Files (*.*)|*.*||", {"INI File (*.ini)", "All Files (*.*)"}},
+        // One that does not gets it appended.
+        {"*.hex|*.hex||", {"*.hex (*.hex)"}},
+        {"Packed|*.pa*||", {"Packed (*.pa*)"}},
+        // Another pattern in parentheses is no reason to leave it out.
+        {"Data (*.s)|*.hex||", {"Data (*.s) (*.hex)"}},
+        {"||", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDialogFilters(c.filter), c.shown) << c.filter;
+}
+
+TEST(FileDialogFilters, TheIniFileDialogListsThemSo)
+{
+    // The request the Ref button of the Device INI selection makes, shown
+    // by the window's own file dialog.
+    ScriptedPrompts scripted;
+    ChooseIniFile(scripted);
+    ASSERT_EQ(scripted.requests.size(), 1u);
+    CQtPrompts prompts;
+    std::string chosen;
+    InModal([&] { EXPECT_FALSE(prompts.ChooseFile(scripted.requests[0], chosen)); },
+            [](QWidget* window) {
+                auto* dialog = qobject_cast<QFileDialog*>(window);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->nameFilters(), (QStringList{"INI File (*.ini)", "All Files (*.*)"}));
+                dialog->reject();
+            });
 }
 
 } // namespace
