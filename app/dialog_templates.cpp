@@ -28,7 +28,7 @@ constexpr ControlTemplate kPackControls[] = {
     {ControlKind::Button, IDC_PACK_OUTPUT_REF, "packedRef", "Ref", 234, 130, 28, 12, kButton},
     {ControlKind::Static, IDC_NONE, "", "Pack message", 14, 153, 57, 10, STYLE_NONE},
     {ControlKind::MessageList, IDC_PACK_MESSAGES, "messages", "", 14, 164, 216, 72, STYLE_NONE},
-    {ControlKind::Button, IDC_PACK_RUN, "run", "Pack", 197, 243, 35, 14, kButton},
+    {ControlKind::Button, IDC_PACK_RUN, "run", "Pack", 197, 243, 35, 14, kButton | STYLE_GROUP},
     {ControlKind::Button, IDC_CANCEL, "cancel", "Cancel", 244, 243, 33, 14, kButton},
 };
 
@@ -41,7 +41,7 @@ constexpr ControlTemplate kUnpackControls[] = {
     {ControlKind::Button, IDC_UNPACK_OUTPUT_REF, "filesRef", "Ref", 234, 127, 28, 12, kButton},
     {ControlKind::Static, IDC_NONE, "", "Unpack message", 14, 153, 57, 10, STYLE_NONE},
     {ControlKind::MessageList, IDC_UNPACK_MESSAGES, "messages", "", 14, 164, 216, 72, STYLE_NONE},
-    {ControlKind::Button, IDC_UNPACK_RUN, "run", "Unpack", 197, 243, 35, 14, kButton},
+    {ControlKind::Button, IDC_UNPACK_RUN, "run", "Unpack", 197, 243, 35, 14, kButton | STYLE_GROUP},
     {ControlKind::Button, IDC_CANCEL, "cancel", "Cancel", 244, 243, 33, 14, kButton},
 };
 

@@ -49,6 +49,7 @@ enum ControlStyle : unsigned {
     STYLE_TAB_STOP = 1u << 0, // Tab reaches it
     STYLE_MASKED = 1u << 1,   // an edit that shows its characters masked
     STYLE_ENTER = 1u << 2,    // Enter presses this button while it has the focus
+    STYLE_GROUP = 1u << 3,    // starts a group: the arrow keys move within a group
 };
 
 struct ControlTemplate {

@@ -8,7 +8,8 @@
 int main(int argc, char** argv)
 {
 #ifdef RAVELIST_WITH_GUI
-    return RunStartup(argc, argv, RunWindowModule);
+    PrepareStandardStreams();
+    return RunStartup(argc, argv, OpenWindow);
 #else
     return RunStartup(argc, argv);
 #endif

@@ -3,8 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
-std::string RavelistUsage()
+std::string RavelistUsage(platform::PathStyle host)
 {
+    const std::string windows =
+        host == platform::PathStyle::Windows
+            ? "The window has the menus File, Tool (Pack, Unpack, Device INI Select,\n"
+              "Password) and Help, and a toolbar with the same commands; Pack, Unpack and\n"
+              "Password need a device INI file loaded. ravelist.exe is a windowed program:\n"
+              "started from a console, a batch run prints its report there. The device INI\n"
+              "file used last is remembered in ravelist.ini beside ravelist.exe.\n"
+              "\n"
+            : "";
     return "Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] [INIFILE]\n"
            "       ravelist --help | --version\n"
            "\n"
@@ -22,10 +31,13 @@ std::string RavelistUsage()
            "  --help        print this text\n"
            "  --version     print the version\n"
            "\n"
+           + windows +
            "A batch run prints its report on the standard output stream and exits with\n"
            "status 0; a failed one prints one error text on the standard error stream and\n"
            "exits with status 1. See ravelist(1).\n";
 }
+
+std::string RavelistUsage() { return RavelistUsage(platform::HostPathStyle()); }
 
 std::string RavelistVersion()
 {

@@ -2,9 +2,14 @@
 // What `ravelist --help` and `ravelist --version` print: the usage and the
 // version line, each ending in a line end.
 
+#include "platform/file_system.h"
+
 #include <string>
 
-std::string RavelistUsage();
+// The usage of the program of a host: a Windows build has its window
+// linked in, as a windowed program, and says so.
+std::string RavelistUsage(platform::PathStyle host);
+std::string RavelistUsage(); // of this host
 std::string RavelistVersion();
 
 // When the command line is exactly one of those two words, prints its text

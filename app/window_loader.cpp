@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kModuleName = "ravelist-window.so";
-// The module's entry, exported by gui/window_module.cpp.
+// The module's entry, exported by gui/qt/window_module.cpp.
 constexpr const char* kEntryName = "RavelistRunWindow";
 using WindowEntry = int (*)(int argc, const char* const* argv);
 
@@ -27,7 +27,11 @@ std::vector<std::string> ModuleCandidates()
 
 } // namespace
 
-int RunWindowModule(int argc, const char* const* argv)
+// A program that loads its window is a console program: its streams are
+// the caller's already.
+void PrepareStandardStreams() {}
+
+int OpenWindow(int argc, const char* const* argv)
 {
     std::string problem = "the window module ravelist-window.so is not installed";
     for (const std::string& path : ModuleCandidates()) {

@@ -1,8 +1,11 @@
-# Cross-compiling the Windows programs (ravelist.exe, srecconv.exe,
-# devini.exe; batch only) with Debian's mingw-w64, POSIX thread model:
+# Cross-compiling the Windows programs (ravelist.exe with its Win32 window,
+# srecconv.exe, devini.exe, romprep.exe) with Debian's mingw-w64, POSIX
+# thread model:
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The runtime is linked statically, so the .exe files need no DLL beside
-# them.
+# them. -DRAVELIST_GUI=OFF builds ravelist.exe for batch runs only, as a
+# console program. The tests of this build are the window's
+# (tests/win32/), with GoogleTest compiled from Debian's source.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -13,6 +16,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# The Windows build has no window: the window is Qt, which Debian does not
-# provide for mingw.
-set(RAVELIST_GUI OFF CACHE BOOL "" FORCE)

@@ -2,9 +2,10 @@
 # Installs what the build needs from Debian's packages (nothing else is
 # downloaded). Safe to run again. Arguments add groups:
 #   fuzz         clang and its sanitizer and fuzzer runtimes (fuzz targets)
-#   screenshots  Xvfb, which scripts/screenshots.sh draws the window in
+#   screenshots  Xvfb, which scripts/screenshots.sh draws the windows in
 #   bench        hyperfine, srecord, binutils and time, for bench/run
-#   windows      mingw-w64 and Wine, for the Windows programs (scripts/wine_test.sh)
+#   windows      mingw-w64, Wine and its fonts, GoogleTest's source, Xvfb, for the
+#                Windows programs and their window (scripts/wine_test.sh)
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation dpkg-dev file man-db gzip)
@@ -13,7 +14,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     screenshots) packages+=(xvfb xauth) ;;
     bench) packages+=(hyperfine srecord binutils time) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest xvfb xauth) ;;
     *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -1,43 +1,63 @@
 #!/usr/bin/env bash
-# The Windows programs under Wine: cross-compiles ravelist.exe, srecconv.exe,
-# devini.exe and romprep.exe with mingw-w64 (build/windows), then runs the end-to-end
-# tests and srecconv's command-line and conversion tests of the native build
-# against them. The tests hand the programs Windows paths (drive Z:, which
-# Wine maps to /, with backslashes): the orders' folders hold dots and blanks
-# in their names, the device INI files name their files in another letter
-# case than the disk, a packed file is read-only; and they expect what
-# Windows gives: srecconv.exe names itself with its extension, text output
-# has CR LF line ends, the settings file lives beside ravelist.exe.
+# The Windows programs under Wine: cross-compiles ravelist.exe (with its
+# Win32 window), srecconv.exe, devini.exe and romprep.exe with mingw-w64,
+# then
+#  - runs the end-to-end tests and srecconv's command-line and conversion
+#    tests of the native build against them. The tests hand the programs
+#    Windows paths (drive Z:, which Wine maps to /, with backslashes): the
+#    orders' folders hold dots and blanks in their names, the device INI
+#    files name their files in another letter case than the disk, a packed
+#    file is read-only; and they expect what Windows gives: srecconv.exe
+#    names itself with its extension, text output has CR LF line ends, the
+#    settings file lives beside ravelist.exe. These run without a display,
+#    so GUI mode reports that it cannot open its window;
+#  - on an X server of its own (Xvfb) in a Wine virtual desktop, runs the
+#    window's tests (tests/win32/), which drive the real dialogs, and one
+#    end-to-end run of the window: ravelist.exe started on the example
+#    order, packed through its Pack dialog by a driver program from
+#    outside, closed with End(&X); its packed file must be the batch run's.
 #
-# Usage: scripts/wine_test.sh [NATIVE_BUILD]   (default build/release)
+# Usage: scripts/wine_test.sh [NATIVE_BUILD [WINDOWS_BUILD]]
+#        (defaults build/release and build/windows)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 native="${1:-build/release}"
+windows="${2:-build/windows}"
 jobs="$(nproc)"
 
 bash scripts/setup.sh windows
 echo "== Windows programs (mingw-w64)"
-cmake -S "$top" -B build/windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DRAVELIST_BUILD_TESTS=OFF > /dev/null
-cmake --build build/windows -j"$jobs" --target ravelist srecconv devini romprep
+cmake -S "$top" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=ON -DRAVELIST_BUILD_TESTS=ON > /dev/null
+cmake --build "$windows" -j"$jobs" --target ravelist srecconv devini romprep win32_window_tests win32_pack_driver
 cmake -S "$top" -B "$native" > /dev/null
-cmake --build "$native" -j"$jobs" --target e2e_tests srecconv_tests
+cmake --build "$native" -j"$jobs" --target e2e_tests srecconv_tests example_order
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ravelist-wine.XXXXXX")"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 # The server itself: Debian's wineserver wrapper starts it with -p0.
 server=/usr/lib/wine/wineserver64
-cleanup() { "$server" -k 2>/dev/null || true; rm -rf "$work"; }
+xvfb=""
+cleanup() {
+  "$server" -k 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
 trap cleanup EXIT
+unset DISPLAY
+
+# A path as the Windows programs see it: on drive Z:, with backslashes.
+winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 
 # The programs in a folder of their own: ravelist.exe writes its settings
 # file beside itself.
 bin="$work/bin"
 mkdir -p "$bin"
-cp build/windows/app/ravelist.exe build/windows/srecconv/srecconv.exe build/windows/tools/devini/devini.exe \
-  build/windows/tools/romprep/romprep.exe "$bin/"
+cp "$windows/app/ravelist.exe" "$windows/srecconv/srecconv.exe" "$windows/tools/devini/devini.exe" \
+  "$windows/tools/romprep/romprep.exe" "$windows/tests/win32/win32_window_tests.exe" \
+  "$windows/tests/win32/win32_pack_driver.exe" "$bin/"
 
 echo "== Wine prefix (the first start takes a few seconds)"
 # One server for the whole run, started before the first program, so that
@@ -51,4 +71,50 @@ RAVELIST_WINDOWS_BIN="$bin" "$native/tests/e2e/e2e_tests" --gtest_brief=1
 echo "== srecconv.exe: the command-line and conversion tests"
 SRECCONV_WINDOWS_EXE="$bin/srecconv.exe" "$native/tests/srecconv/srecconv_tests" --gtest_brief=1 \
   --gtest_filter='Srecconv/CommandLine.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/InputReading.*'
+
+echo "== The window of ravelist.exe (Xvfb, Wine virtual desktop)"
+# A display number of our own, free of other X servers.
+for n in $(seq 37 99); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY="$display"
+# Every window in one virtual desktop, which draws the frames; the dialogs'
+# font, Courier New, by its metric twin from fonts-liberation.
+"$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f > /dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f > /dev/null 2>&1
+"$server" -k 2>/dev/null || true
+"$server" -w 2>/dev/null || true
+"$server" -p || true
+
+"$wine" "$bin/win32_window_tests.exe" --gtest_brief=1
+
+echo "== ravelist.exe end to end: a pack through the Pack dialog, as the batch run packs"
+order="$work/order"
+cp -r "$native/examples/order" "$order"
+w_order="$(winpath "$order")"
+"$wine" "$bin/ravelist.exe" -p -d "$w_order" "$w_order\\device.ini" > "$work/batch.out"
+mv "$order/ord001.pa0" "$work/batch.pa0"
+rm -f "$bin/ravelist.ini"
+"$wine" "$bin/ravelist.exe" "$w_order\\device.ini" > "$work/window.out" 2>&1 &
+window=$!
+driver=0
+"$wine" "$bin/win32_pack_driver.exe" "$w_order" "$w_order\\ord001.pa0" || driver=$?
+window_rc=0
+wait "$window" || window_rc=$?
+if [ "$driver" -ne 0 ] || [ "$window_rc" -ne 0 ]; then
+  echo "wine_test: the window's end-to-end run failed (driver $driver, ravelist.exe $window_rc)" >&2
+  cat "$work/window.out" >&2
+  exit 1
+fi
+cmp "$work/batch.pa0" "$order/ord001.pa0"
+# End(&X) wrote the settings file: the INI path as start-up loaded it.
+expected_ini="$(printf '%s\r' "$w_order\\DEVICE.INI" | tr '[:lower:]' '[:upper:]')"
+[ "$(cat "$bin/ravelist.ini")" = "$expected_ini" ] || {
+  echo "wine_test: the settings file holds \"$(cat "$bin/ravelist.ini")\"" >&2
+  exit 1
+}
 echo "wine_test: the Windows programs pass"

@@ -1,0 +1,106 @@
+#include "order_files.h"
+
+#include "app/batch_run.h"
+#include "check/check_engine.h"
+#include "model/device_description.h"
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "state/run_state.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace win32_test {
+namespace {
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+const std::string kGolden = std::string(RAVELIST_WINDOWS_SOURCE_DIR) + "\\tests\\e2e\\fixtures\\golden\\";
+const char* const kGoldenInputs[] = {"rom.s", "rom.hex", "option.fdc", "segment.sdc"};
+
+bool WriteIni(const std::string& description, const std::string& iniPath, const std::string& inFolder,
+              const std::string& outFolder)
+{
+    CDeviceInfo model;
+    int bNonSequential = 0;
+    CDescriptionError error;
+    if (ParseDeviceDescription(description, model, bNonSequential, error) != 1)
+        return false;
+    for (auto& file : model.m_aInputFiles)
+        file->m_strPath = inFolder + file->m_strPath;
+    for (auto& file : model.m_aOutputFiles)
+        file->m_strPath = outFolder + file->m_strPath;
+    model.m_strPackedFile = inFolder + model.m_strPackedFile;
+    model.m_strUnpackSource = inFolder + model.m_strUnpackSource;
+    std::string ini = FormatDeviceIni(model, bNonSequential);
+    ScrambleIniBytes(ini, DefaultIniMask());
+    return Write(iniPath, ini);
+}
+
+} // namespace
+
+void ResetRunState()
+{
+    g_runOptions = CRunOptions();
+    g_nRunMode = 0;
+    g_bIniLoaded = 0;
+    g_strIniPath.clear();
+    g_deviceInfo.Clear();
+    g_engine.m_apszCleanup.clear();
+}
+
+bool WriteGoldenOrder(const std::string& iniPath, const std::string& inFolder, const std::string& outFolder)
+{
+    for (const char* name : kGoldenInputs)
+        if (!Write(inFolder + name, Read(kGolden + name)))
+            return false;
+    return WriteIni(Read(kGolden + "device.desc"), iniPath, inFolder, outFolder);
+}
+
+bool WriteOrderIni(const std::string& descriptionPath, const std::string& iniPath, const std::string& inFolder,
+                   const std::string& outFolder)
+{
+    return WriteIni(Read(descriptionPath), iniPath, inFolder, outFolder);
+}
+
+bool LoadOrder(const std::string& iniPath)
+{
+    if (LoadDeviceIni(iniPath) != 1)
+        return false;
+    g_bIniLoaded = 1;
+    g_strIniPath = iniPath;
+    return true;
+}
+
+std::string BatchPack()
+{
+    const CRunOptions saved = g_runOptions;
+    g_runOptions = CRunOptions();
+    g_runOptions.m_bBatch = 1;
+    g_nRunMode = RUN_MODE_PACK;
+    std::string error;
+    CDataChecker checker;
+    if (!CheckBatchNames() || !(checker.CheckDocumentModels() && checker.PackDataFiles()))
+        error = g_runOptions.m_strError.empty() ? "failed" : g_runOptions.m_strError;
+    g_runOptions = saved;
+    return error;
+}
+
+std::string ModelName() { return g_deviceInfo.m_strModelName; }
+std::string ModelPackedFile() { return g_deviceInfo.m_strPackedFile; }
+int ModelOutputFiles() { return static_cast<int>(g_deviceInfo.m_aOutputFiles.size()); }
+void DropLastOutputFile() { g_deviceInfo.m_aOutputFiles.pop_back(); }
+bool CleanupListEmpty() { return g_engine.m_apszCleanup.empty(); }
+
+} // namespace win32_test
