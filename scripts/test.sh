@@ -20,11 +20,13 @@ else
 fi
 
 jobs="$(nproc)"
-echo "== Release build"
+# Each phase's heading says when it began, so that a slow phase shows.
+phase() { echo "== [${SECONDS} s] $1"; }
+phase "Release build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
-echo "== Sanitizer build (address, undefined)"
+phase "Sanitizer build (address, undefined)"
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DRAVELIST_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -32,26 +34,27 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 # The core is the same in both; what differs is the ravelist program, which
 # the end-to-end tests run.
-echo "== Batch-only build (no window, no Qt): the programs and their end-to-end tests"
+phase "Batch-only build (no window, no Qt): the programs and their end-to-end tests"
 # Its package is made from the programs alone, without building its tests.
 cmake -S "$top" -B build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build build/batch -j"$jobs" --target e2e_tests ravelist srecconv devini man_pages example_order
 build/batch/tests/e2e/e2e_tests
 
-echo "== Debian packages (with the window, and batch-only): installed into a scratch root and used"
+phase "Debian packages (with the window, and batch-only): installed into a scratch root and used"
 bash scripts/package_test.sh build/release
 bash scripts/package_test.sh build/batch
 
 if [ "${RAVELIST_WINDOWS_TESTS:-1}" != 0 ]; then
-  echo "== The Windows programs under Wine (RAVELIST_WINDOWS_TESTS=0 leaves them out)"
+  phase "The Windows programs under Wine (RAVELIST_WINDOWS_TESTS=0 leaves them out)"
   bash scripts/wine_test.sh build/release
 fi
 
-echo "== Benchmark suite on small inputs (a check that it runs and agrees with the peers)"
+phase "Benchmark suite on small inputs (a check that it runs and agrees with the peers)"
 bash bench/run --smoke --build build/release > /dev/null
 
 if [ "$fuzz_seconds" -gt 0 ]; then
-  echo "== Fuzz targets, $fuzz_seconds s each"
+  phase "Fuzz targets, $fuzz_seconds s each"
   bash fuzz/run.sh "$fuzz_seconds"
 fi
+phase "done"
