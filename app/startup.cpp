@@ -6,7 +6,7 @@
 #include "app/program_info.h"
 #include "state/run_state.h"
 #include "model/device_ini.h"
-#include "pack/output_files.h"
+#include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer, UndefinedBehavior-
 # Sanitizer and libFuzzer, and runs each for SECONDS (default 60) from a seed
-# corpus made of the test fixtures, as many at a time as there are cores.
+# corpus made of the test fixtures, as many at a time as there are cores
+# (RAVELIST_JOBS caps the build's jobs and the runs at a time).
 # A crash, a sanitizer report or a leak ends the script with status 1; the
 # input that caused it is left in build/fuzz/artifacts/ (make it a
 # regression fixture). Prints the executions of every target.
@@ -11,13 +12,14 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$top/build/fuzz"
+jobs="${RAVELIST_JOBS:-$(nproc)}"
 targets=(fuzz_rom_checkers fuzz_document_checkers fuzz_device_ini fuzz_unpack fuzz_srecconv fuzz_romprep_readers)
 
 # Optimized: at -O0 the standard library's templates, with a coverage hook at
 # every comparison, take most of the time of a run.
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRAVELIST_FUZZ=ON -DRAVELIST_SANITIZE=ON -DRAVELIST_BUILD_TESTS=OFF -DRAVELIST_GUI=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" devini >/dev/null
+cmake --build "$build" -j"$jobs" --target "${targets[@]}" devini >/dev/null
 
 # Seeds: every fixture, with the mode byte its target reads first where it
 # has one.
@@ -106,7 +108,7 @@ run() {
 pids=()
 failed=0
 for t in "${targets[@]}"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || failed=1; done
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || failed=1; done
   run "$t" &
   pids+=("$!")
 done

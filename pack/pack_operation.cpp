@@ -4,9 +4,9 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/check_engine.h"
-#include "pack/output_files.h"
 #include "pack/packed_format.h"
 #include "platform/file_system.h"
+#include "platform/output_files.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ int CDataChecker::CreateFolderPath(const std::string& drive, const std::string& 
 {
     // Level by level; a folder that cannot be made (it exists, say) is
     // passed over.
-    for (const std::string& path : FolderPathLevels(drive, folder, platform::HostPathStyle()))
-        platform::CreateFolder(path);
+    CreateFolderLevels(drive, folder);
     return 1;
 }
 

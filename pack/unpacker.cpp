@@ -6,8 +6,8 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/check_engine.h"
-#include "pack/output_files.h"
 #include "pack/packed_format.h"
+#include "platform/output_files.h"
 
 #include <cctype>
 

@@ -9,6 +9,7 @@
 #
 # Everything is written into a new temporary folder; the settings file of
 # these runs goes there too, so the one you use is left alone.
+# RAVELIST_JOBS caps the build's parallel jobs (default: one per core).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"

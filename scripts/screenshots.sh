@@ -5,6 +5,7 @@
 # (windows-*.png). Installs what it needs like the other scripts.
 #
 # Usage: scripts/screenshots.sh [linux | windows | all]   (default all)
+# RAVELIST_JOBS caps the parallel jobs of the builds (default: one per core).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -48,7 +49,7 @@ if [ "$which" = all ] || [ "$which" = windows ]; then
   windows="${RAVELIST_WINDOWS_BUILD:-build/windows}"
   cmake -S "$top" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=ON -DRAVELIST_BUILD_TESTS=ON > /dev/null
-  cmake --build "$windows" -j"$(nproc)" --target win32_screenshots
+  cmake --build "$windows" -j"${RAVELIST_JOBS:-$(nproc)}" --target win32_screenshots
   work="$(mktemp -d "${TMPDIR:-/tmp}/ravelist-pictures.XXXXXX")"
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all
   start_xvfb

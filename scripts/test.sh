@@ -9,6 +9,8 @@
 # once on small inputs (which compares srecconv's output with srec_cat's and
 # objcopy's; its times mean nothing), and runs every fuzz target for a short
 # while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
+# RAVELIST_JOBS caps the parallel jobs of every build, test run and fuzz
+# run (default: one per core).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -19,7 +21,8 @@ else
   bash scripts/setup.sh bench
 fi
 
-jobs="$(nproc)"
+jobs="${RAVELIST_JOBS:-$(nproc)}"
+export RAVELIST_JOBS="$jobs"
 # Each phase's heading says when it began, so that a slow phase shows.
 phase() { echo "== [${SECONDS} s] $1"; }
 phase "Release build"

@@ -19,12 +19,13 @@
 #
 # Usage: scripts/wine_test.sh [NATIVE_BUILD [WINDOWS_BUILD]]
 #        (defaults build/release and build/windows)
+# RAVELIST_JOBS caps the parallel jobs of the builds (default: one per core).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 native="${1:-build/release}"
 windows="${2:-build/windows}"
-jobs="$(nproc)"
+jobs="${RAVELIST_JOBS:-$(nproc)}"
 
 bash scripts/setup.sh windows
 echo "== Windows programs (mingw-w64)"

@@ -26,8 +26,9 @@ TEST(DialogTemplates, EveryControlLiesInsideItsDialog)
             EXPECT_GE(c.y, 0) << dialog.caption << " " << c.text;
             EXPECT_LE(c.x + c.width, dialog.width) << dialog.caption << " " << c.text;
             EXPECT_LE(c.y + c.height, dialog.height) << dialog.caption << " " << c.text;
-            if (c.id != IDC_NONE)
+            if (c.id != IDC_NONE) {
                 EXPECT_TRUE(ids.insert(c.id).second) << dialog.caption << ": id " << c.id << " twice";
+            }
             // Only what takes input is reached by Tab; a message list is not.
             const bool bInput = c.kind == ControlKind::Edit || c.kind == ControlKind::Button
                 || c.kind == ControlKind::FileList;

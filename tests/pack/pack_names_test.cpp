@@ -1,6 +1,6 @@
 #include "check/check_engine.h"
-#include "pack/output_files.h"
 #include "platform/file_system.h"
+#include "platform/output_files.h"
 #include "support/checker_harness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "rom_data_writer.h"
 
-#include "pack/output_files.h"
 #include "platform/file_system.h"
+#include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 
 #include <cstring>

@@ -1,7 +1,8 @@
 #pragma once
-// How pack and unpack produce a file: a temporary file with a name unique to
-// this run in the destination folder, created exclusively, renamed over the
-// final name only when it is complete; and the folders along the way.
+// How the programs produce a file (a packed file, an unpacked data file,
+// the settings file, a ROM data file): a temporary file with a name unique
+// to this run in the destination folder, created exclusively, renamed over
+// the final name only when it is complete; and the folders along the way.
 
 #include "platform/file_system.h"
 #include "platform/raw_output_file.h"
@@ -23,13 +24,19 @@ FolderPrefix SplitFolderPrefix(const std::string& path);
 std::vector<std::string> FolderPathLevels(const std::string& drive, const std::string& folder,
                                           platform::PathStyle style);
 
+// Creates every folder of FolderPathLevels in the host's style, outermost
+// first. A level that cannot be made (it exists, say) is passed over; the
+// file created in the folder afterwards tells whether the path is there.
+void CreateFolderLevels(const std::string& drive, const std::string& folder);
+
 // Creates a fresh temporary file named baseName + a unique ending in the
 // prefix's folder. Returns 1 with tempPath set, or 0.
 int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
                         std::string& tempPath);
 
 // Creates the temporary file; when that fails, creates the folders of the
-// prefix and tries once more. Sets bFoldersCreated when it had to.
+// prefix (CreateFolderLevels) and tries once more. Sets bFoldersCreated
+// when it had to.
 int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& prefix,
                                    const std::string& baseName, std::string& tempPath,
                                    bool& bFoldersCreated);

@@ -1,6 +1,5 @@
-#include "pack/output_files.h"
+#include "platform/output_files.h"
 
-#include "check/check_engine.h"
 #include "platform/file_system.h"
 
 #include <atomic>
@@ -42,6 +41,12 @@ std::vector<std::string> FolderPathLevels(const std::string& drive, const std::s
     return levels;
 }
 
+void CreateFolderLevels(const std::string& drive, const std::string& folder)
+{
+    for (const std::string& path : FolderPathLevels(drive, folder, platform::HostPathStyle()))
+        platform::CreateFolder(path);
+}
+
 int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
                         std::string& tempPath)
 {
@@ -64,7 +69,7 @@ int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& pre
 {
     if (CreateTemporaryFile(file, prefix, baseName, tempPath))
         return 1;
-    CDataChecker::CreateFolderPath(prefix.drive, prefix.folder);
+    CreateFolderLevels(prefix.drive, prefix.folder);
     bFoldersCreated = true;
     return CreateTemporaryFile(file, prefix, baseName, tempPath);
 }

@@ -1,1 +1,0 @@
-target_sources(ravelist_core PRIVATE file_names.cpp)

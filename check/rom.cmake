@@ -1,1 +1,0 @@
-target_sources(ravelist_core PRIVATE rom_record.cpp srecord_checker.cpp intel_hex_checker.cpp)

@@ -1,1 +1,0 @@
-ravelist_add_test(batch_tests batch_run_test.cpp security_properties_test.cpp startup_test.cpp)

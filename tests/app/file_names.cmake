@@ -1,1 +1,0 @@
-ravelist_add_test(file_names_tests file_names_test.cpp)
