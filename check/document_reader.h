@@ -1,9 +1,10 @@
 #pragma once
 // Lines of the function option and LCD segment option documents: their
-// classes, the error codes of the two document categories, and the helpers
-// that the option checker, the segment checker and the header check share.
-// The reader operations themselves (ReadDocumentLine, ScanWord,
-// FindInputSection) are operations of CDataChecker.
+// classes and the helpers that the option checker, the segment checker and
+// the header check share. The reader operations themselves
+// (ReadDocumentLine, ScanWord, FindInputSection) are operations of
+// CDataChecker; the codes of the two document categories (OptionErrorCode,
+// SegmentErrorCode) are in check/messages.h.
 
 #include "model/device_info.h"
 
@@ -17,29 +18,6 @@ enum DocumentLineClass {
     DOC_DATA = 1,      // begins with neither "*" nor a backslash
     DOC_END_MARK = 2,  // exactly "*EOF" and LF
     DOC_BACKSLASH = 3, // begins with a backslash
-};
-
-// Codes of the DATA_ERROR_OPTION category.
-enum OptionErrorCode {
-    OPTION_ERROR_OPTION_NUMBER = 1,
-    OPTION_ERROR_SELECT_NUMBER = 2,
-    OPTION_ERROR_END_MARK = 3,
-    OPTION_ERROR_MASK_NOT_ENOUGH = 5,
-    OPTION_ERROR_MODEL_NAME = 6,
-    OPTION_ERROR_VERSION = 7,
-    OPTION_ERROR_DATA_AFTER_END = 10,
-};
-
-// Codes of the DATA_ERROR_SEGMENT category.
-enum SegmentErrorCode {
-    SEGMENT_ERROR_SEGMENT_NO = 1,
-    SEGMENT_ERROR_AREA = 2,
-    SEGMENT_ERROR_OUTPUT = 3,
-    SEGMENT_ERROR_END_MARK = 4,
-    SEGMENT_ERROR_DATA_IN_LINE = 5,
-    SEGMENT_ERROR_MODEL_NAME = 8,
-    SEGMENT_ERROR_VERSION = 9,
-    SEGMENT_ERROR_DATA_AFTER_END = 10,
 };
 
 // Set by FindOptionIndex when it has reported a failure.

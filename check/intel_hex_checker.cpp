@@ -14,7 +14,7 @@ namespace {
 // 16-bit addresses reach 64 KiB at most.
 constexpr long kMaxRomSize = 0x10000;
 
-int Fail(int code)
+int Fail(HexErrorCode code)
 {
     ReportDataError(DATA_ERROR_HEX, code);
     return 0;

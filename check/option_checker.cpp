@@ -13,7 +13,7 @@
 
 namespace {
 
-void ReportOptionError(int code) { ReportDataError(DATA_ERROR_OPTION, code); }
+void ReportOptionError(OptionErrorCode code) { ReportDataError(DATA_ERROR_OPTION, code); }
 
 // A selection bound as text: at least two digits, and the line end after it
 // when the token compared with it is the last of the line.

@@ -34,9 +34,22 @@ IReportSink* GetReportSink() { return g_pReportSink; }
 
 std::string FormatGeneralMessage(int code, const std::string& text)
 {
-    if (code < 0 || code > MSG_NOT_CONFIGURATION)
+    const char* entry = GeneralMessageText(code);
+    if (!entry)
         return CutBefore(text, '\r');
-    return CutBefore(FormatEntry(g_apszMessages[code + 2], text), '\r');
+    return CutBefore(FormatEntry(entry, text), '\r');
+}
+
+void EmptyCleanupList(CleanupListFiles files)
+{
+    if (files == CleanupListFiles::Delete) {
+        for (const std::string& path : g_engine.m_apszCleanup) {
+            // A file still open cannot be deleted on every host.
+            g_engine.m_fileTarget.Close();
+            platform::RemoveFile(path);
+        }
+    }
+    g_engine.m_apszCleanup.clear();
 }
 
 void ReportError(int code, const std::string& text)
@@ -51,13 +64,9 @@ void ReportError(int code, const std::string& text)
         g_pReportSink->ClearMessages(g_nRunMode);
         g_pReportSink->AppendMessage(g_nRunMode, message);
     }
-    if (code == MSG_CANT_OPEN && g_nRunMode != RUN_MODE_PACK) {
-        for (const std::string& path : g_engine.m_apszCleanup) {
-            g_engine.m_fileTarget.Close();
-            platform::RemoveFile(path);
-        }
-        g_engine.m_apszCleanup.clear();
-    }
+    // An unpack that cannot open a file leaves no partial set of outputs behind.
+    if (code == MSG_CANT_OPEN && g_nRunMode != RUN_MODE_PACK)
+        EmptyCleanupList(CleanupListFiles::Delete);
     if (g_pReportSink)
         g_pReportSink->SetHorizontalExtent(g_nRunMode, message);
 }
@@ -95,14 +104,16 @@ void ReportDataError(int category, int code)
         g_pReportSink->AppendMessage(g_nRunMode, line);
     }
 
+    // The check stops here: its caller may delete the temporary file at once.
     g_engine.m_fileSource.Close();
     g_engine.m_fileTarget.Close();
 
+    // Unpack discards its unfinished output itself; the finished files stay.
     if (g_nRunMode != RUN_MODE_PACK)
-        g_engine.m_apszCleanup.clear();
+        EmptyCleanupList(CleanupListFiles::KeepOnDisk);
 
     if (!IsBatch() && g_pReportSink) {
-        const bool byMessage = category == DATA_ERROR_SEGMENT && code == 3;
+        const bool byMessage = category == DATA_ERROR_SEGMENT && code == SEGMENT_ERROR_OUTPUT;
         g_pReportSink->SetHorizontalExtent(g_nRunMode, byMessage ? message : line);
     }
 }

@@ -22,15 +22,32 @@ public:
 void SetReportSink(IReportSink* sink);
 IReportSink* GetReportSink();
 
-// General message `code` (MSG_...) with its argument.
+// General message `code` (MSG_...) with its argument. In a GUI run other
+// than pack, MSG_CANT_OPEN also deletes the files of unpack's clean-up list
+// (EmptyCleanupList).
 void ReportError(int code, const std::string& text);
 // The same, but a GUI run keeps the list's earlier entries and no file is
 // deleted.
 void AppendError(int code, const std::string& text);
 void ReportWriteError(const std::string& path);
 // A data error of a category (DATA_ERROR_...) and code; the offending line
-// is g_engine.m_szLine. Closes both files of the checking context.
+// is g_engine.m_szLine. Closes both files of the checking context and, in
+// any run other than pack, empties unpack's clean-up list, leaving its
+// files on disk (EmptyCleanupList).
 void ReportDataError(int category, int code);
+
+// What EmptyCleanupList does with the files it drops from the list.
+enum class CleanupListFiles {
+    KeepOnDisk, // only forgotten: unpack deals with them itself
+    Delete,     // deleted, each after the target file is closed
+};
+
+// Empties unpack's clean-up list (g_engine.m_apszCleanup), the files that
+// unpack has created. The list holds every output of the run so far, the
+// finished ones too, so a Delete in the middle of an unpack run removes
+// files that the run had completed. A file that cannot be deleted is
+// skipped.
+void EmptyCleanupList(CleanupListFiles files);
 
 // The general message text as a report shows it: the table entry formatted
 // with its argument, cut before the first CR.

@@ -1,7 +1,8 @@
 #pragma once
 // The ROM record reader shared by the Motorola S-record and Intel HEX
 // checkers: record kinds and the reader state kept between the calls of one
-// check. The operations themselves are members of CDataChecker.
+// check. The operations themselves are members of CDataChecker; the codes of
+// the errors they report (HexErrorCode) are in check/messages.h.
 
 #include <cstdint>
 #include <string>
@@ -16,20 +17,6 @@ enum RomRecordKind {
     REC_HEX_DATA = 3,       // Intel HEX data record (type 00)
     REC_HEX_END = 4,        // Intel HEX end-of-file record (type 01)
     REC_S_END_SUPPLIED = 5, // end of file right after an S2 record
-};
-
-// Codes of the DATA_ERROR_HEX category that the ROM checkers report.
-enum HexErrorCode {
-    HEX_ERROR_NOT_S_RECORD = 0,
-    HEX_ERROR_NOT_SEQUENTIAL = 1,
-    HEX_ERROR_ILLEGAL_DATA = 2,
-    HEX_ERROR_TOO_MANY_DATA = 3,
-    HEX_ERROR_CHECK_SUM = 4,
-    HEX_ERROR_NOT_INTEL_RECORD = 5,
-    HEX_ERROR_CAPACITY_OVER = 6,
-    HEX_ERROR_NOT_ENOUGH_DATA = 7,
-    HEX_ERROR_ILLEGAL_START_ADDRESS = 11,
-    HEX_ERROR_DATA_AFTER_END = 12,
 };
 
 // The end record put in place of a missing S8 line.

@@ -16,7 +16,7 @@
 
 namespace {
 
-void ReportSegmentError(int code) { ReportDataError(DATA_ERROR_SEGMENT, code); }
+void ReportSegmentError(SegmentErrorCode code) { ReportDataError(DATA_ERROR_SEGMENT, code); }
 
 // What one run of the checker has accepted so far.
 struct SegmentState {

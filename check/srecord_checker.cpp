@@ -27,7 +27,7 @@ constexpr int kMinRecordCount = 4;
 constexpr std::int64_t kDefaultFillBytes = 0x20;
 constexpr std::int64_t kAddressLimit = 0x1000000;
 
-int Fail(int code)
+int Fail(HexErrorCode code)
 {
     ReportDataError(DATA_ERROR_HEX, code);
     return 0;

@@ -14,11 +14,11 @@
 
 namespace fuzz_support {
 
-// The volume of the process, mounted on first use.
+// The volume of the process, selected on first use.
 inline platform::MemoryVolume& Volume()
 {
     static platform::MemoryVolume volume;
-    static platform::ScopedVolumeMount mount(volume);
+    static platform::ScopedFileSystem onVolume(volume);
     return volume;
 }
 

@@ -11,6 +11,12 @@
 
 namespace {
 
+// What ClassifyDocumentName tells of a path: no document, a function
+// option document or an LCD segment option document.
+constexpr int kNotADocument = 0;
+constexpr int kOptionDocument = 1;
+constexpr int kSegmentDocument = 2;
+
 std::string UpperTail(const std::string& text, std::size_t count)
 {
     std::string tail = text.size() >= count ? text.substr(text.size() - count) : std::string();
@@ -40,15 +46,15 @@ int CDataChecker::ClassifyDocumentName(const std::string& path)
 {
     const std::string three = UpperTail(path, 3);
     if (three == "FDC")
-        return 1;
+        return kOptionDocument;
     if (three == "SDC")
-        return 2;
+        return kSegmentDocument;
     const std::string five = UpperTail(path, 5);
     if (five == "F.DOC")
-        return 1;
+        return kOptionDocument;
     if (five == "S.DOC")
-        return 2;
-    return 0;
+        return kSegmentDocument;
+    return kNotADocument;
 }
 
 std::string CDataChecker::ExtractModelName(const std::string& text)
@@ -66,7 +72,7 @@ int CDataChecker::CheckDocumentModels()
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
         g_pCurInputFile = file.get();
         const int cls = ClassifyDocumentName(file->m_strPath);
-        if (cls == 0)
+        if (cls == kNotADocument)
             continue;
         if (!g_engine.m_fileSource.Open(file->m_strPath)) {
             AppendError(MSG_CANT_OPEN, file->m_strPath);
@@ -80,10 +86,10 @@ int CDataChecker::CheckDocumentModels()
         }
         if (ExtractModelName(WithoutLineEnd(first)) != ExtractModelName(g_deviceInfo.m_strModelName)) {
             g_engine.m_szLine = NameAndExtension(file->m_strPath);
-            if (cls == 1)
-                ReportDataError(DATA_ERROR_OPTION, 6);
+            if (cls == kOptionDocument)
+                ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_MODEL_NAME);
             else
-                ReportDataError(DATA_ERROR_SEGMENT, 8);
+                ReportDataError(DATA_ERROR_SEGMENT, SEGMENT_ERROR_MODEL_NAME);
             return 0;
         }
         g_engine.m_fileSource.Close();

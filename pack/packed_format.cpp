@@ -101,7 +101,7 @@ std::vector<std::string> SecurityBlockLines(const CRunOptions& options)
             "*VALUE " + value + kLineEnd, std::string("*\\END") + kLineEnd};
 }
 
-int FramingErrorCategory(WORD kind)
+DataErrorCategory FramingErrorCategory(WORD kind)
 {
     switch (kind) {
     case KIND_FUNCTION_OPTION: return DATA_ERROR_OPTION;
@@ -112,14 +112,18 @@ int FramingErrorCategory(WORD kind)
 
 int StartMarkErrorCode(WORD kind)
 {
-    return IsRomKind(kind) ? 8 : 0;
+    switch (kind) {
+    case KIND_FUNCTION_OPTION: return OPTION_ERROR_START_MARK;
+    case KIND_LCD_SEGMENT: return SEGMENT_ERROR_START_MARK;
+    default: return HEX_ERROR_START_MARK;
+    }
 }
 
 int EndMarkErrorCode(WORD kind)
 {
     switch (kind) {
-    case KIND_FUNCTION_OPTION: return 3;
-    case KIND_LCD_SEGMENT: return 4;
-    default: return 9;
+    case KIND_FUNCTION_OPTION: return OPTION_ERROR_END_MARK;
+    case KIND_LCD_SEGMENT: return SEGMENT_ERROR_END_MARK;
+    default: return HEX_ERROR_END_MARK;
     }
 }

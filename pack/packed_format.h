@@ -5,6 +5,7 @@
 
 #include "state/run_state.h"
 #include "model/device_info.h"
+#include "check/messages.h"
 
 #include <string>
 #include <vector>
@@ -45,9 +46,11 @@ bool PackedCommentMatches(const std::string& line, const std::string& modelComme
 std::vector<std::string> SecurityBlockLines(const CRunOptions& options);
 
 // Data-error codes of the framing lines, per kind: the category, and the
-// code for a start line and for an end line that differ. A differing comment
-// is always DATA_ERROR_HEX code kCommentErrorCode.
-int FramingErrorCategory(WORD kind);
+// code of that category for a start line and for an end line that differ
+// (the ROM kinds' codes are HexErrorCode, the option kind's OptionErrorCode,
+// the segment kind's SegmentErrorCode). A differing comment is always
+// DATA_ERROR_HEX code kCommentErrorCode.
+DataErrorCategory FramingErrorCategory(WORD kind);
 int StartMarkErrorCode(WORD kind);
 int EndMarkErrorCode(WORD kind);
-constexpr int kCommentErrorCode = 10;
+constexpr int kCommentErrorCode = HEX_ERROR_COMMENT;

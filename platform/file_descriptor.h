@@ -1,8 +1,8 @@
 #pragma once
-// What the two file classes need of the host beyond the C library's file
-// descriptors: the flags every open takes, and the sync of a file's data.
-// On Windows a descriptor is opened without text conversion (the classes
-// do their own) and is not inherited by child processes.
+// What the host's file streams (descriptor_streams.cpp) need beyond the C
+// library's file descriptors: the flags every open takes, and the sync of a
+// file's data. On Windows a descriptor is opened without text conversion
+// (the file classes do their own) and is not inherited by child processes.
 
 #include <fcntl.h>
 #ifdef _WIN32

@@ -1,13 +1,16 @@
+// The file-system services on a POSIX host: the host's IFileSystem (the
+// free functions reach it through file_system_seam.cpp), and the program's
+// and the user's folders. (file_system_win32.cpp is the Windows side.)
+
 #include "platform/file_system.h"
 
-#include "platform/memory_volume.h"
+#include "platform/descriptor_streams.h"
+#include "platform/file_system_seam.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,14 +56,58 @@ std::string ExistingHostPath(const std::string& host)
     return prefix + EntryForName(last, FolderNames(prefix), HostPathStyle());
 }
 
-} // namespace
+class PosixFileSystem final : public IFileSystem {
+public:
+    std::string ToExistingHostPath(const std::string& path) const override
+    {
+        return ExistingHostPath(ToHostPath(path));
+    }
+    int FindFirstEntry(const std::string& pattern, FoundEntry& entry) const override;
 
-std::string ToExistingHostPath(const std::string& path)
-{
-    return ExistingHostPath(ToHostPath(path));
-}
+    bool PathExists(const std::string& path) const override
+    {
+        struct stat st {};
+        return ::lstat(ExistingHostPath(ToHostPath(path)).c_str(), &st) == 0;
+    }
 
-int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
+    bool IsFolder(const std::string& path) const override
+    {
+        struct stat st {};
+        return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    bool IsReadOnly(const std::string& path) const override
+    {
+        struct stat st {};
+        return ::stat(ExistingHostPath(ToHostPath(path)).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    }
+
+    bool CreateFolder(const std::string& path) override { return ::mkdir(ToHostPath(path).c_str(), 0777) == 0; }
+    bool RemoveFolder(const std::string& path) override { return ::rmdir(ToHostPath(path).c_str()) == 0; }
+
+    bool RenameFile(const std::string& from, const std::string& to) override
+    {
+        return ::rename(ToHostPath(from).c_str(), ExistingHostPath(ToHostPath(to)).c_str()) == 0;
+    }
+
+    bool RemoveFile(const std::string& path) override { return ::unlink(ToHostPath(path).c_str()) == 0; }
+
+    std::unique_ptr<IInputStream> OpenForReading(const std::string& path) override
+    {
+        return OpenDescriptorForReading(ExistingHostPath(ToHostPath(path)));
+    }
+
+    // A file created exclusively is a temporary file and has its exact
+    // name; a file created or truncated replaces its namesake.
+    std::unique_ptr<IOutputStream> CreateForWriting(const std::string& path, Creation creation) override
+    {
+        const bool bExclusive = creation == Creation::Exclusive;
+        const std::string host = bExclusive ? ToHostPath(path) : ExistingHostPath(ToHostPath(path));
+        return CreateDescriptorForWriting(host, bExclusive);
+    }
+};
+
+int PosixFileSystem::FindFirstEntry(const std::string& pattern, FoundEntry& entry) const
 {
     const std::string host = ToHostPath(pattern);
     if (host.empty())
@@ -73,19 +120,6 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
     if (last.empty())
         return 0;
     const std::string absFolder = FullPath(folder, CurrentFolder(), PathStyle::Posix);
-
-    if (const MemoryVolume* volume = MountedVolume()) {
-        std::vector<std::string> names;
-        for (const std::string& name : volume->List(folder))
-            if (HasWildcard(last) ? MatchesWildcard(last, name) : name == last)
-                names.push_back(name);
-        if (names.empty())
-            return 0;
-        entry.folder = absFolder;
-        entry.name = names.front();
-        entry.bFolder = volume->IsFolder((folder.empty() || folder == "/" ? folder : folder + "/") + entry.name);
-        return 1;
-    }
 
     if (!HasWildcard(last)) {
         if (last == "." || last == "..")
@@ -118,56 +152,12 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
     return 1;
 }
 
-bool PathExists(const std::string& path)
-{
-    if (const MemoryVolume* volume = MountedVolume())
-        return volume->Exists(path);
-    struct stat st {};
-    return ::lstat(ToExistingHostPath(path).c_str(), &st) == 0;
-}
+} // namespace
 
-bool IsFolder(const std::string& path)
+IFileSystem& HostFileSystem()
 {
-    if (const MemoryVolume* volume = MountedVolume())
-        return volume->IsFolder(path);
-    struct stat st {};
-    return ::stat(ToHostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsReadOnly(const std::string& path)
-{
-    if (const MemoryVolume* volume = MountedVolume())
-        return volume->IsReadOnly(path);
-    struct stat st {};
-    return ::stat(ToExistingHostPath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
-}
-
-int CreateFolder(const std::string& path)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->MakeFolder(path) ? 1 : 0;
-    return ::mkdir(ToHostPath(path).c_str(), 0777) == 0 ? 1 : 0;
-}
-
-int RemoveFolder(const std::string& path)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->RemoveFolder(path) ? 1 : 0;
-    return ::rmdir(ToHostPath(path).c_str()) == 0 ? 1 : 0;
-}
-
-int RenameFile(const std::string& from, const std::string& to)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->Rename(from, to) ? 1 : 0;
-    return ::rename(ToHostPath(from).c_str(), ToExistingHostPath(to).c_str()) == 0 ? 1 : 0;
-}
-
-int RemoveFile(const std::string& path)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->Remove(path) ? 1 : 0;
-    return ::unlink(ToHostPath(path).c_str()) == 0 ? 1 : 0;
+    static PosixFileSystem fileSystem;
+    return fileSystem;
 }
 
 std::string ProgramPath()

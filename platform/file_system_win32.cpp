@@ -1,11 +1,14 @@
-// The file-system services on Windows, through Win32. Paths are the
-// program's 8-bit text, passed to the ANSI functions as the command line and
-// the device INI files give them. The file system ignores letter case, so a
-// path reaches it unchanged. (file_system.cpp is the POSIX side.)
+// The file-system services on Windows: the host's IFileSystem, through
+// Win32 (the free functions reach it through file_system_seam.cpp), and the
+// program's and the user's folders. Paths are the program's 8-bit text,
+// passed to the ANSI functions as the command line and the device INI files
+// give them. The file system ignores letter case, so a path reaches it
+// unchanged. (file_system.cpp is the POSIX side.)
 
 #include "platform/file_system.h"
 
-#include "platform/memory_volume.h"
+#include "platform/descriptor_streams.h"
+#include "platform/file_system_seam.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -32,14 +35,47 @@ bool NtfsBefore(const std::string& a, const std::string& b)
                                         [&](char x, char y) { return upper(x) < upper(y); });
 }
 
-} // namespace
+class Win32FileSystem final : public IFileSystem {
+public:
+    std::string ToExistingHostPath(const std::string& path) const override { return ToHostPath(path); }
+    int FindFirstEntry(const std::string& pattern, FoundEntry& entry) const override;
 
-std::string ToExistingHostPath(const std::string& path)
-{
-    return ToHostPath(path);
-}
+    bool PathExists(const std::string& path) const override { return Exists(Attributes(path)); }
 
-int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
+    bool IsFolder(const std::string& path) const override
+    {
+        const DWORD attributes = Attributes(path);
+        return Exists(attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+
+    bool IsReadOnly(const std::string& path) const override
+    {
+        const DWORD attributes = Attributes(path);
+        return Exists(attributes) && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    }
+
+    bool CreateFolder(const std::string& path) override { return ::CreateDirectoryA(path.c_str(), nullptr) != 0; }
+    bool RemoveFolder(const std::string& path) override { return ::RemoveDirectoryA(path.c_str()) != 0; }
+
+    bool RenameFile(const std::string& from, const std::string& to) override
+    {
+        return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+
+    bool RemoveFile(const std::string& path) override { return ::DeleteFileA(path.c_str()) != 0; }
+
+    std::unique_ptr<IInputStream> OpenForReading(const std::string& path) override
+    {
+        return OpenDescriptorForReading(ToHostPath(path));
+    }
+
+    std::unique_ptr<IOutputStream> CreateForWriting(const std::string& path, Creation creation) override
+    {
+        return CreateDescriptorForWriting(ToHostPath(path), creation == Creation::Exclusive);
+    }
+};
+
+int Win32FileSystem::FindFirstEntry(const std::string& pattern, FoundEntry& entry) const
 {
     if (pattern.empty())
         return 0;
@@ -49,20 +85,6 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
     if (last.empty() || last == "." || last == "..")
         return 0;
     std::string absFolder = FullPath(folder.empty() ? std::string(".") : folder, CurrentFolder(), PathStyle::Windows);
-
-    if (const MemoryVolume* volume = MountedVolume()) {
-        std::vector<std::string> names;
-        const bool bWildcard = last.find_first_of("*?") != std::string::npos;
-        for (const std::string& name : volume->List(folder))
-            if (bWildcard ? MatchesWildcard(last, name) : name == last)
-                names.push_back(name);
-        if (names.empty())
-            return 0;
-        entry.folder = absFolder;
-        entry.name = names.front();
-        entry.bFolder = volume->IsFolder(folder + entry.name);
-        return 1;
-    }
 
     // The search of Windows itself, with its matching rules; of its
     // matches the first in the order NTFS lists them.
@@ -90,55 +112,12 @@ int FindFirstEntry(const std::string& pattern, FoundEntry& entry)
     return 1;
 }
 
-bool PathExists(const std::string& path)
-{
-    if (const MemoryVolume* volume = MountedVolume())
-        return volume->Exists(path);
-    return Exists(Attributes(path));
-}
+} // namespace
 
-bool IsFolder(const std::string& path)
+IFileSystem& HostFileSystem()
 {
-    if (const MemoryVolume* volume = MountedVolume())
-        return volume->IsFolder(path);
-    const DWORD attributes = Attributes(path);
-    return Exists(attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsReadOnly(const std::string& path)
-{
-    if (const MemoryVolume* volume = MountedVolume())
-        return volume->IsReadOnly(path);
-    const DWORD attributes = Attributes(path);
-    return Exists(attributes) && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-int CreateFolder(const std::string& path)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->MakeFolder(path) ? 1 : 0;
-    return ::CreateDirectoryA(path.c_str(), nullptr) ? 1 : 0;
-}
-
-int RemoveFolder(const std::string& path)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->RemoveFolder(path) ? 1 : 0;
-    return ::RemoveDirectoryA(path.c_str()) ? 1 : 0;
-}
-
-int RenameFile(const std::string& from, const std::string& to)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->Rename(from, to) ? 1 : 0;
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
-}
-
-int RemoveFile(const std::string& path)
-{
-    if (MemoryVolume* volume = MountedVolume())
-        return volume->Remove(path) ? 1 : 0;
-    return ::DeleteFileA(path.c_str()) ? 1 : 0;
+    static Win32FileSystem fileSystem;
+    return fileSystem;
 }
 
 std::string ProgramPath()

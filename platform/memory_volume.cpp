@@ -3,21 +3,60 @@
 #include "platform/file_system.h"
 
 #include <iterator>
+#include <utility>
 
 namespace platform {
 
 namespace {
-MemoryVolume* g_pMountedVolume = nullptr;
-}
 
-MemoryVolume* MountedVolume() { return g_pMountedVolume; }
+// A file of the volume read whole: the first block is all of the file from
+// the offset, so the file classes never ask for a second one.
+class MemoryInputStream final : public IInputStream {
+public:
+    explicit MemoryInputStream(std::shared_ptr<const std::string> data) : m_data(std::move(data)) {}
 
-ScopedVolumeMount::ScopedVolumeMount(MemoryVolume& volume) : m_pPrevious(g_pMountedVolume)
-{
-    g_pMountedVolume = &volume;
-}
+    long long ReadBlock(std::string& block, std::size_t) override
+    {
+        if (m_nOffset >= m_data->size()) {
+            block.clear();
+            return 0;
+        }
+        block.assign(*m_data, m_nOffset);
+        m_nOffset = m_data->size();
+        return static_cast<long long>(block.size());
+    }
 
-ScopedVolumeMount::~ScopedVolumeMount() { g_pMountedVolume = m_pPrevious; }
+    bool Seek(std::uint64_t offset) override
+    {
+        if (offset > m_data->size())
+            return false; // beyond the end of the file
+        m_nOffset = static_cast<std::size_t>(offset);
+        return true;
+    }
+
+private:
+    std::shared_ptr<const std::string> m_data;
+    std::size_t m_nOffset = 0;
+};
+
+// A file of the volume being written: every write appends to its content.
+class MemoryOutputStream final : public IOutputStream {
+public:
+    explicit MemoryOutputStream(std::shared_ptr<std::string> data) : m_data(std::move(data)) {}
+
+    long long Write(const char* data, std::size_t size) override
+    {
+        m_data->append(data, size);
+        return static_cast<long long>(size);
+    }
+    bool Sync() override { return true; }
+    bool Close() override { return true; }
+
+private:
+    std::shared_ptr<std::string> m_data;
+};
+
+} // namespace
 
 std::string MemoryVolume::Key(const std::string& path)
 {
@@ -58,7 +97,7 @@ void MemoryVolume::PutFile(const std::string& path, const std::string& bytes)
     PutFolder(Parent(key));
     Entry& entry = m_entries[key];
     entry = Entry();
-    entry.data = bytes;
+    entry.data = std::make_shared<std::string>(bytes);
 }
 
 bool MemoryVolume::GetFile(const std::string& path, std::string& bytes) const
@@ -107,38 +146,66 @@ bool MemoryVolume::IsReadOnly(const std::string& path) const
     return it != m_entries.end() && it->second.bReadOnly;
 }
 
-bool MemoryVolume::MakeFile(const std::string& path, bool bExclusive)
-{
-    const std::string key = Key(path);
-    if (key.empty() || !FolderExists(Parent(key)))
-        return false;
-    const auto it = m_entries.find(key);
-    if (it != m_entries.end()) {
-        if (bExclusive || it->second.bFolder || it->second.bReadOnly)
-            return false;
-        it->second.data.clear();
-        return true;
-    }
-    m_entries[key] = Entry();
-    return true;
-}
-
-bool MemoryVolume::Append(const std::string& path, const char* data, std::size_t size)
-{
-    const auto it = m_entries.find(Key(path));
-    if (it == m_entries.end() || it->second.bFolder)
-        return false;
-    it->second.data.append(data, size);
-    return true;
-}
-
 const std::string* MemoryVolume::FileData(const std::string& path) const
 {
     const auto it = m_entries.find(Key(path));
-    return it == m_entries.end() || it->second.bFolder ? nullptr : &it->second.data;
+    return it == m_entries.end() || it->second.bFolder ? nullptr : it->second.data.get();
 }
 
-bool MemoryVolume::MakeFolder(const std::string& path)
+std::string MemoryVolume::ToExistingHostPath(const std::string& path) const { return ToHostPath(path); }
+
+int MemoryVolume::FindFirstEntry(const std::string& pattern, FoundEntry& entry) const
+{
+    const std::string host = ToHostPath(pattern);
+    if (host.empty())
+        return 0;
+    const std::size_t slash = host.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : host.substr(0, slash);
+    if (slash == 0)
+        folder = "/";
+    const std::string last = slash == std::string::npos ? host : host.substr(slash + 1);
+    if (last.empty())
+        return 0;
+    // A name without "*" and "?" is one entry, as written.
+    const bool bWildcard = last.find_first_of("*?") != std::string::npos;
+    std::vector<std::string> names;
+    for (const std::string& name : List(folder))
+        if (bWildcard ? MatchesWildcard(last, name) : name == last)
+            names.push_back(name);
+    if (names.empty())
+        return 0;
+    entry.folder = FullPath(folder, CurrentFolder(), PathStyle::Posix);
+    entry.name = names.front();
+    entry.bFolder = IsFolder((folder.empty() || folder == "/" ? folder : folder + "/") + entry.name);
+    return 1;
+}
+
+std::unique_ptr<IInputStream> MemoryVolume::OpenForReading(const std::string& path)
+{
+    const auto it = m_entries.find(Key(path));
+    if (it == m_entries.end() || it->second.bFolder)
+        return nullptr;
+    return std::make_unique<MemoryInputStream>(it->second.data);
+}
+
+std::unique_ptr<IOutputStream> MemoryVolume::CreateForWriting(const std::string& path, Creation creation)
+{
+    const std::string key = Key(path);
+    if (key.empty() || !FolderExists(Parent(key)))
+        return nullptr;
+    const auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        if (creation == Creation::Exclusive || it->second.bFolder || it->second.bReadOnly)
+            return nullptr;
+        it->second.data->clear();
+        return std::make_unique<MemoryOutputStream>(it->second.data);
+    }
+    Entry& entry = m_entries[key];
+    entry.data = std::make_shared<std::string>();
+    return std::make_unique<MemoryOutputStream>(entry.data);
+}
+
+bool MemoryVolume::CreateFolder(const std::string& path)
 {
     const std::string key = Key(path);
     if (key.empty() || key == "/" || m_entries.count(key) || !FolderExists(Parent(key)))
@@ -156,7 +223,7 @@ bool MemoryVolume::RemoveFolder(const std::string& path)
     return true;
 }
 
-bool MemoryVolume::Rename(const std::string& from, const std::string& to)
+bool MemoryVolume::RenameFile(const std::string& from, const std::string& to)
 {
     // Files only, replacing a file at the new name in one step, as the
     // host's rename does.
@@ -176,7 +243,7 @@ bool MemoryVolume::Rename(const std::string& from, const std::string& to)
     return true;
 }
 
-bool MemoryVolume::Remove(const std::string& path)
+bool MemoryVolume::RemoveFile(const std::string& path)
 {
     const auto it = m_entries.find(Key(path));
     if (it == m_entries.end() || it->second.bFolder)

@@ -1,75 +1,76 @@
 #pragma once
-// A file system held in memory. While one is mounted, the platform's file
-// operations (the text input file, the raw output file, and the folder,
-// rename and remove services) work on it instead of the host's: property
-// tests and fuzz targets run thousands of whole packs and unpacks without
-// touching the disk. Nothing mounts one in the programs themselves.
+// A file system held in memory. Selected for a scope (ScopedFileSystem,
+// file_system_seam.h), it takes every file operation of the platform (the
+// text input file, the raw output file, and the folder, rename and remove
+// services): property tests and fuzz targets run thousands of whole packs
+// and unpacks without touching the disk. Nothing selects one in the
+// programs themselves.
 //
 // Paths are the host form of the path as given (ToHostPath): "/" separates
-// folders, and a path is looked up as written, without making it absolute.
-// The root "/" and the empty folder (the current folder) always exist; a
-// file or folder can only be made in a folder that exists.
+// folders, and a path is looked up as written, without making it absolute
+// and without the letter-case fallback. The root "/" and the empty folder
+// (the current folder) always exist; a file or folder can only be made in
+// a folder that exists. An open file keeps its content as a file on disk
+// does: renamed or removed, it is still the same file to its reader or
+// writer.
+
+#include "platform/file_system_seam.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-class MemoryVolume {
+class MemoryVolume final : public IFileSystem {
 public:
+    MemoryVolume() = default;
+    MemoryVolume(const MemoryVolume&) = delete;
+    MemoryVolume& operator=(const MemoryVolume&) = delete;
+
     // Makes every folder along the path's folder part and the file itself,
     // replacing its content.
     void PutFile(const std::string& path, const std::string& bytes);
     void PutFolder(const std::string& path);
     // The content of a file; false when there is no file of that name.
     bool GetFile(const std::string& path, std::string& bytes) const;
+    // The content of a file, or null.
+    const std::string* FileData(const std::string& path) const;
     // Names of the entries directly in a folder, sorted.
     std::vector<std::string> List(const std::string& folder) const;
     void SetReadOnly(const std::string& path, bool bReadOnly);
+    // Any kind of entry.
+    bool Exists(const std::string& path) const;
     void Clear() { m_entries.clear(); }
     void ClearFiles(); // the folders stay
 
-    // The services the platform layer maps onto the volume.
-    bool Exists(const std::string& path) const;
-    bool IsFolder(const std::string& path) const;
-    bool IsReadOnly(const std::string& path) const;
-    // Creates a file (truncating an existing one unless bExclusive, which
-    // then fails). Fails when the folder is missing or a folder has the name.
-    bool MakeFile(const std::string& path, bool bExclusive);
-    bool Append(const std::string& path, const char* data, std::size_t size);
-    const std::string* FileData(const std::string& path) const;
-    bool MakeFolder(const std::string& path);
-    bool RemoveFolder(const std::string& path); // only an empty one
-    bool Rename(const std::string& from, const std::string& to);
-    bool Remove(const std::string& path); // a file
+    // The file system's operations. A file is made only where no folder has
+    // its name, replaced only when it is not read-only; a rename moves a
+    // file only, and a folder is removed only when it is empty.
+    std::string ToExistingHostPath(const std::string& path) const override;
+    int FindFirstEntry(const std::string& pattern, FoundEntry& entry) const override;
+    bool PathExists(const std::string& path) const override { return Exists(path); }
+    bool IsFolder(const std::string& path) const override;
+    bool IsReadOnly(const std::string& path) const override;
+    bool CreateFolder(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
+    bool RenameFile(const std::string& from, const std::string& to) override;
+    bool RemoveFile(const std::string& path) override;
+    std::unique_ptr<IInputStream> OpenForReading(const std::string& path) override;
+    std::unique_ptr<IOutputStream> CreateForWriting(const std::string& path, Creation creation) override;
 
 private:
     struct Entry {
         bool bFolder = false;
         bool bReadOnly = false;
-        std::string data;
+        std::shared_ptr<std::string> data; // a file's content, shared with its open streams
     };
     static std::string Key(const std::string& path);
     static std::string Parent(const std::string& key);
     bool FolderExists(const std::string& key) const;
 
     std::map<std::string, Entry> m_entries;
-};
-
-// The volume the platform uses instead of the host's file system, or null.
-MemoryVolume* MountedVolume();
-
-// Mounts a volume for the lifetime of the object.
-class ScopedVolumeMount {
-public:
-    explicit ScopedVolumeMount(MemoryVolume& volume);
-    ~ScopedVolumeMount();
-    ScopedVolumeMount(const ScopedVolumeMount&) = delete;
-    ScopedVolumeMount& operator=(const ScopedVolumeMount&) = delete;
-
-private:
-    MemoryVolume* m_pPrevious;
 };
 
 } // namespace platform

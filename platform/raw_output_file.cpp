@@ -1,10 +1,6 @@
 #include "platform/raw_output_file.h"
 
-#include "platform/file_descriptor.h"
-#include "platform/file_system.h"
-#include "platform/memory_volume.h"
-
-#include <cerrno>
+#include "platform/file_system_seam.h"
 
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
@@ -14,30 +10,13 @@ long long CRawOutputFile::s_nFailAfter = -1;
 
 CRawOutputFile::~CRawOutputFile() { Close(); }
 
-int CRawOutputFile::OpenWith(const std::string& path, int flags)
+int CRawOutputFile::OpenWith(const std::string& path, bool bExclusive)
 {
     Close();
-    if (platform::MemoryVolume* volume = platform::MountedVolume()) {
-        if (!volume->MakeFile(path, (flags & O_EXCL) != 0))
-            return 0;
-        m_strMemoryPath = path;
-        m_bInMemory = true;
-        m_bFailed = false;
-        m_buffer.clear();
-        return 1;
-    }
-    // A file created exclusively is a temporary file and has its exact
-    // name; a file created or truncated replaces its namesake.
-    const std::string hostPath =
-        (flags & O_EXCL) != 0 ? platform::ToHostPath(path) : platform::ToExistingHostPath(path);
-    int fd;
-    do {
-        fd = ::open(hostPath.c_str(), flags | O_WRONLY | platform::kOpenFlags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    using Creation = platform::IFileSystem::Creation;
+    m_stream = platform::SelectedFileSystem().CreateForWriting(path, bExclusive ? Creation::Exclusive : Creation::Truncate);
+    if (!m_stream)
         return 0;
-    m_fd = fd;
-    m_nWritten = 0;
     m_bFailed = false;
     m_buffer.clear();
     m_buffer.reserve(kBlockSize);
@@ -46,12 +25,12 @@ int CRawOutputFile::OpenWith(const std::string& path, int flags)
 
 int CRawOutputFile::Create(const std::string& path)
 {
-    return OpenWith(path, O_CREAT | O_TRUNC);
+    return OpenWith(path, false);
 }
 
 int CRawOutputFile::CreateExclusive(const std::string& path)
 {
-    return OpenWith(path, O_CREAT | O_EXCL);
+    return OpenWith(path, true);
 }
 
 int CRawOutputFile::Flush()
@@ -67,9 +46,7 @@ int CRawOutputFile::Flush()
             if (static_cast<long long>(want) > s_nFailAfter)
                 want = static_cast<std::size_t>(s_nFailAfter);
         }
-        const ssize_t n = WriteSome(m_buffer.data() + done, want);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long long n = m_stream->Write(m_buffer.data() + done, want);
         if (n <= 0) {
             m_bFailed = true;
             break;
@@ -78,29 +55,8 @@ int CRawOutputFile::Flush()
         if (s_nFailAfter >= 0)
             s_nFailAfter -= n;
     }
-    StartWriteBack(done);
     m_buffer.clear();
     return m_bFailed ? 0 : 1;
-}
-
-void CRawOutputFile::StartWriteBack(std::size_t bytes)
-{
-#ifdef __linux__
-    // The disk starts writing each block while the next one is made, so
-    // that the sync at the close waits for the last blocks only. Advice
-    // only: a failure here changes nothing.
-    if (m_fd >= 0 && bytes > 0)
-        ::sync_file_range(m_fd, static_cast<off_t>(m_nWritten), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
-#endif
-    m_nWritten += bytes;
-}
-
-ssize_t CRawOutputFile::WriteSome(const char* data, std::size_t size)
-{
-    if (!m_bInMemory)
-        return ::write(m_fd, data, size);
-    platform::MemoryVolume* volume = platform::MountedVolume();
-    return volume && volume->Append(m_strMemoryPath, data, size) ? static_cast<ssize_t>(size) : -1;
 }
 
 int CRawOutputFile::Write(const char* data, std::size_t size)
@@ -146,17 +102,11 @@ int CRawOutputFile::CloseFile(bool bSync)
     if (!IsOpen())
         return 1;
     Flush();
-    if (m_bInMemory) {
-        m_bInMemory = false;
-        m_strMemoryPath.clear();
-        m_buffer.clear();
-        return m_bFailed ? 0 : 1;
-    }
-    if (bSync && !m_bFailed && platform::SyncFileData(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (bSync && !m_bFailed && !m_stream->Sync())
         m_bFailed = true;
-    if (::close(m_fd) != 0 && errno != EINTR)
+    if (!m_stream->Close())
         m_bFailed = true;
-    m_fd = -1;
+    m_stream.reset();
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     return m_bFailed ? 0 : 1;

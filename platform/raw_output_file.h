@@ -1,13 +1,15 @@
 #pragma once
 // Raw output file: bytes are written exactly as given (no text conversion),
-// buffered in large blocks (into a file of the memory volume while one is
-// mounted). Every write and the close report failure, and a failure is
-// sticky: once a write failed, Close() returns 0 as well.
+// buffered in large blocks, into a file of the file system selected when it
+// was created (file_system_seam.h). Every write and the close report
+// failure, and a failure is sticky: once a write failed, Close() returns 0
+// as well.
+
+#include "platform/file_streams.h"
 
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 class CRawOutputFile {
 public:
@@ -36,7 +38,7 @@ public:
     // The same, but the data is synced to disk first: for a finished file
     // that is about to be renamed over an earlier one.
     int CloseSynced();
-    bool IsOpen() const { return m_fd >= 0 || m_bInMemory; }
+    bool IsOpen() const { return m_stream != nullptr; }
     bool HasFailed() const { return m_bFailed; }
 
     // Test seam: the file accepts this many more bytes, then every write
@@ -45,16 +47,11 @@ public:
     static void ClearFailure() { s_nFailAfter = -1; }
 
 private:
-    int OpenWith(const std::string& path, int flags);
+    int OpenWith(const std::string& path, bool bExclusive);
     int Flush();
-    ssize_t WriteSome(const char* data, std::size_t size);
-    void StartWriteBack(std::size_t bytes);
     int CloseFile(bool bSync);
 
-    int m_fd = -1;
-    std::uint64_t m_nWritten = 0; // bytes written into the file so far
-    bool m_bInMemory = false;    // created on a mounted memory volume
-    std::string m_strMemoryPath; // its name there
+    std::unique_ptr<platform::IOutputStream> m_stream; // null while closed
     bool m_bFailed = false;
     std::string m_buffer;
     static long long s_nFailAfter;

@@ -1,13 +1,9 @@
 #include "platform/text_input_file.h"
 
-#include "platform/file_descriptor.h"
-#include "platform/file_system.h"
-#include "platform/memory_volume.h"
+#include "platform/file_system_seam.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
@@ -20,45 +16,17 @@ CTextInputFile::~CTextInputFile() { Close(); }
 int CTextInputFile::Open(const std::string& path, bool bTextMode)
 {
     Close();
-    if (const platform::MemoryVolume* volume = platform::MountedVolume()) {
-        // The whole file is the one block; it is never refilled.
-        const std::string* data = volume->FileData(path);
-        if (!data)
-            return 0;
-        m_buffer = *data;
-        m_bInMemory = true;
-        m_bTextMode = bTextMode;
-        ForgetSearches();
-        return 1;
-    }
-    const std::string hostPath = platform::ToExistingHostPath(path);
-    int fd;
-    do {
-        fd = ::open(hostPath.c_str(), O_RDONLY | platform::kOpenFlags);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    m_stream = platform::SelectedFileSystem().OpenForReading(path);
+    if (!m_stream)
         return 0;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return 0;
-    }
-    m_fd = fd;
     m_bTextMode = bTextMode;
-    m_bEof = false;
-    m_buffer.clear();
-    m_nBufPos = 0;
-    m_nBufStart = 0;
     ForgetSearches();
     return 1;
 }
 
 void CTextInputFile::Close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    m_bInMemory = false;
+    m_stream.reset();
     m_buffer.clear();
     m_nBufPos = 0;
     m_nBufStart = 0;
@@ -68,22 +36,17 @@ void CTextInputFile::Close()
 
 int CTextInputFile::FillBuffer()
 {
-    if (m_fd < 0) // closed, or in memory: there is no further block
+    if (!m_stream)
         return 0;
     m_nBufStart += m_buffer.size();
-    m_buffer.resize(kBlockSize);
     m_nBufPos = 0;
-    ssize_t n;
-    do {
-        n = ::read(m_fd, m_buffer.data(), kBlockSize);
-    } while (n < 0 && errno == EINTR);
+    const long long n = m_stream->ReadBlock(m_buffer, kBlockSize);
     if (n <= 0) {
         if (n < 0)
             m_bReadError = true;
         m_buffer.clear();
         return 0;
     }
-    m_buffer.resize(static_cast<std::size_t>(n));
     ForgetSearches();
     return 1;
 }
@@ -226,9 +189,7 @@ int CTextInputFile::Seek(std::uint64_t position)
     if (position >= m_nBufStart && position <= m_nBufStart + m_buffer.size()) {
         m_nBufPos = static_cast<std::size_t>(position - m_nBufStart);
     } else {
-        if (m_bInMemory)
-            return 0; // beyond the end of the file
-        if (::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) < 0)
+        if (!m_stream->Seek(position))
             return 0;
         m_buffer.clear();
         m_nBufPos = 0;

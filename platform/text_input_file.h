@@ -3,11 +3,15 @@
 // host: CR LF reads as LF, a byte 0x1A ends the file, and a read takes at most
 // N characters, keeping the LF when it fits (like fgets with a buffer of N+1).
 // The logical position can be read and restored, so a reader can look ahead
-// and go back. Reads are served from a large block buffer (on a mounted
-// memory volume, the whole file is that buffer).
+// and go back. Reads are served from a large block buffer, filled from the
+// file system selected when the file was opened (file_system_seam.h; a file
+// of the memory volume comes whole, as one block).
+
+#include "platform/file_streams.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CTextInputFile {
@@ -23,7 +27,7 @@ public:
     // Returns 1 on success, 0 on failure.
     int Open(const std::string& path, bool bTextMode = true);
     void Close();
-    bool IsOpen() const { return m_fd >= 0 || m_bInMemory; }
+    bool IsOpen() const { return m_stream != nullptr; }
 
     // Reads the next line: at most maxChars characters, stopping after an LF
     // (which is kept). Returns 0 (and an empty line) at end of file before
@@ -70,8 +74,7 @@ private:
     std::size_t NextInBlock(BlockSearch& search, char c);
     void ForgetSearches();
 
-    int m_fd = -1;
-    bool m_bInMemory = false;     // opened on a mounted memory volume
+    std::unique_ptr<platform::IInputStream> m_stream; // null while closed
     bool m_bTextMode = true;
     bool m_bEof = false;          // 0x1A seen or end of file reached
     bool m_bReadError = false;    // a read failed

@@ -64,14 +64,10 @@ class BatchRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_runOptions = CRunOptions();
         g_runOptions.m_bBatch = 1;
         g_engine.m_szOutputPath = "untouched out";
         g_engine.m_szPackedPath = "untouched packed";
-        g_pCurInputFile = nullptr;
-        g_pCurOutputFile = nullptr;
     }
-    void TearDown() override { g_deviceInfo.Clear(); }
 };
 
 const ModelPaths kWindowsModel{{"C:\\in\\rom.s", "C:\\in\\opt.fdc", "seg.sdc"},

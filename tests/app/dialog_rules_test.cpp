@@ -3,6 +3,7 @@
 // message lists. The order is the golden test order, in a temporary folder.
 
 #include "app/dialog_rules.h"
+#include "app/run_state_reset.h"
 #include "app/security_properties.h"
 #include "check/check_engine.h"
 #include "check/reporter.h"
@@ -61,25 +62,16 @@ class DialogRulesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_runOptions = CRunOptions(); // a GUI run: m_bBatch is 0
-        g_nRunMode = 0;
-        g_engine.m_apszCleanup.clear();
+        // A GUI run: m_bBatch is 0.
         SetReportSink(&sink);
         for (const std::string& name : kInputs)
             WriteFileBytes(Path(name), ReadFileBytes(kGolden + name));
-        g_deviceInfo.Clear();
         int bNonSequential = 0;
         CDescriptionError error;
         ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), g_deviceInfo, bNonSequential, error), 1);
         g_bNonSequentialData = bNonSequential;
         g_strIniPath = Path("device.ini");
         g_bIniLoaded = 1;
-    }
-    void TearDown() override
-    {
-        SetReportSink(nullptr);
-        g_deviceInfo.Clear();
-        g_engine.m_apszCleanup.clear();
     }
 
     std::string Path(const std::string& name) const { return folder.File(name); }
@@ -134,6 +126,7 @@ TEST_F(DialogRulesTest, PackStopsAtTheFirstFaultyName)
         {"OutputOfAnotherExtension", -1, Path("ORD7X1.px0"), {}, {"File name error : " + Path("ORD7X1.px0")}, "edit"},
     };
     for (const Case& c : cases) {
+        ResetRunState(); // each case starts as a test of its own
         SetUp();
         FakeDialog d = PackDialog();
         (c.entry < 0 ? d.edit : d.entries[static_cast<std::size_t>(c.entry)]) = c.text;
@@ -361,7 +354,6 @@ TEST(PasswordFilter, KeepsDigitsAndLettersOnly)
 
 TEST(PasswordOk, LengthWithinTheLimitsSetsVersionAndPassword)
 {
-    g_runOptions = CRunOptions();
     EXPECT_EQ(AcceptPassword("", 4, 8), kPleaseInputPassword);
     EXPECT_EQ(AcceptPassword("abc", 4, 8), "Password length is invalid. Valid length is 4 - 8.");
     EXPECT_EQ(AcceptPassword("abcdefghi", 4, 8), "Password length is invalid. Valid length is 4 - 8.");

@@ -323,11 +323,7 @@ struct DefaultFolderCase {
     std::string later;  // every call after it
 };
 
-class GetDefaultFolderRules : public ::testing::TestWithParam<DefaultFolderCase> {
-protected:
-    void SetUp() override { g_bDefaultFolderUsed = 0; }
-    void TearDown() override { g_bDefaultFolderUsed = 0; }
-};
+class GetDefaultFolderRules : public ::testing::TestWithParam<DefaultFolderCase> {};
 
 TEST_P(GetDefaultFolderRules, SearchDevThenKestraThenDocuments)
 {
@@ -392,7 +388,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GetDefaultFolderFlag, IsSharedByEveryCaller)
 {
-    g_bDefaultFolderUsed = 0;
     CFakeFileSystem one(W);
     one.m_current = "C:\\a";
     one.m_documents = "C:\\Docs";
@@ -401,7 +396,6 @@ TEST(GetDefaultFolderFlag, IsSharedByEveryCaller)
     other.m_documents = "D:\\Mine";
     EXPECT_EQ(GetDefaultFolder(W, one), "C:\\Docs");
     EXPECT_EQ(GetDefaultFolder(W, other), "D:\\Mine\\.\\");
-    g_bDefaultFolderUsed = 0;
 }
 
 // ---------------------------------------------------------------- ReplaceFolder, ReplaceBaseName
@@ -582,14 +576,12 @@ class HostFileNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_bDefaultFolderUsed = 0;
         m_real = RealFolder(m_folder.Path());
         for (const char* name : {"dev1.ini", "b.ini", "a.ini", "notes.txt"})
             WriteFileBytes(m_folder.File(name), "x");
         ASSERT_EQ(::mkdir(m_folder.File("sub").c_str(), 0777), 0);
         WriteFileBytes(m_folder.File("sub/x.ini"), "x");
     }
-    void TearDown() override { g_bDefaultFolderUsed = 0; }
 
     void MakeFolders(const std::string& relative)
     {

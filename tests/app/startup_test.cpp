@@ -153,17 +153,11 @@ class StartupIniTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_runOptions = CRunOptions();
-        g_strIniPath.clear();
-        g_strSettingsPath.clear();
-        g_bIniLoaded = 0;
-        g_deviceInfo.Clear();
         g_deviceInfo.m_strModelName = "BEFORE";
         WriteDeviceIni(folder.File("Dev1.ini"), "ALPHA 100");
         WriteFileBytes(folder.File("plain.ini"), "[VERSION]\n[ZKV PASSWORD]\n");
         ::mkdir(folder.File("sub.ini").c_str(), 0755);
     }
-    void TearDown() override { g_deviceInfo.Clear(); }
 
     void Start(int bBatch, const std::string& iniArgument, const std::string& pendingError = "")
     {

@@ -121,7 +121,6 @@ TEST(DocumentReader, ScanWord)
 // stays on the last section visited.
 TEST(DocumentReader, FindInputSection)
 {
-    g_deviceInfo.Clear();
     CInputSection& rom = document_test::AddInputSection("A.ROM", KIND_MOTOROLA_S, "*ROM");
     CInputSection& first = document_test::AddInputSection("B.FDC", KIND_FUNCTION_OPTION, "*FUNCTION");
     CInputFile* firstFile = g_pCurInputFile;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,18 +36,8 @@ class ReporterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_runOptions = CRunOptions();
         g_nRunMode = RUN_MODE_PACK;
-        g_engine.m_szLine.clear();
-        g_engine.m_apszCleanup.clear();
         SetReportSink(&sink);
-    }
-    void TearDown() override
-    {
-        SetReportSink(nullptr);
-        g_engine.m_fileSource.Close();
-        g_engine.m_fileTarget.Close();
-        g_runOptions = CRunOptions();
     }
     void OpenBothFiles()
     {
@@ -90,6 +82,147 @@ TEST(MessageTable, EntriesAndCategories)
     EXPECT_EQ(DataErrorMessage(3, 0), nullptr);
 }
 
+// The table as reports and documents number it: the 39 entries of old,
+// then the three data errors added at its end.
+TEST(MessageTable, EveryEntryStandsInItsPlace)
+{
+    const char* const expected[] = {
+        "Pack completed!",
+        "Unpack completed!",
+        "Can't open file : %s",
+        "File name error : %s",
+        "Can't write file : %s",
+        "Illegal character : %s",
+        "document file is not configuration.",
+        "Hex data error : Not S record",
+        "Hex data error : Data is not sequential",
+        "Hex data error : Illegal data",
+        "Hex data error : Too many data in one line",
+        "Hex data error : Check sum error",
+        "Hex data error : Not Intel record",
+        "Hex data error : ROM capacity over",
+        "Hex data error : Not enough the ROM data",
+        "Hex data error : Illegal start mark",
+        "Hex data error : Illegal end mark",
+        "Hex data error : Illegal comment",
+        "Hex data error : Illegal start address",
+        "Option data error : Illegal start mark",
+        "Option data error : Illegal option number",
+        "Option data error : Illegal select number",
+        "Option data error : Illegal end mark",
+        "Option data error : Illegal comment",
+        "Option data error : Mask data is not enough",
+        "Option data error : Illegal model name",
+        "Option data error : Illegal version",
+        "Option data error : Illegal selection name",
+        "Option data error : Selection is not enough",
+        "LCD segment data error : Illegal start mark",
+        "LCD segment data error : Illegal segment No",
+        "LCD segment data error : Illegal segment area",
+        "LCD segment data error : Illegal segment output specification",
+        "LCD segment data error : Illegal end mark",
+        "LCD segment data error : Illegal data in this line",
+        "LCD segment data error : Illegal comment",
+        "LCD segment data error : Data is not enough",
+        "LCD segment data error : Illegal model name",
+        "LCD segment data error : Illegal version",
+        "Hex data error : Data after the end record",
+        "Option data error : Data after the end mark",
+        "LCD segment data error : Data after the end mark",
+    };
+    ASSERT_EQ(std::size(expected), kMessageCount);
+    for (std::size_t i = 0; i < kMessageCount; ++i)
+        EXPECT_STREQ(g_apszMessages[i], expected[i]) << "entry " << i;
+}
+
+// Every enumerator chooses the message it is named after, the codes that no
+// operation raises as well.
+TEST(MessageTable, EveryNameChoosesItsMessage)
+{
+    EXPECT_STREQ(g_apszMessages[MSG_ENTRY_PACK_COMPLETED], "Pack completed!");
+    EXPECT_STREQ(g_apszMessages[MSG_ENTRY_UNPACK_COMPLETED], "Unpack completed!");
+
+    struct General {
+        MessageCode code;
+        const char* text;
+    };
+    const General generals[] = {
+        {MSG_CANT_OPEN, "Can't open file : %s"},
+        {MSG_FILE_NAME, "File name error : %s"},
+        {MSG_CANT_WRITE, "Can't write file : %s"},
+        {MSG_ILLEGAL_CHAR, "Illegal character : %s"},
+        {MSG_NOT_CONFIGURATION, "document file is not configuration."},
+    };
+    for (const General& g : generals) {
+        EXPECT_STREQ(GeneralMessageText(g.code), g.text) << g.code;
+        EXPECT_STREQ(g_apszMessages[g.code + 2], g.text) << g.code; // entry = code + 2
+    }
+
+    struct DataError {
+        int category, code;
+        const char* text;
+    };
+    const DataError dataErrors[] = {
+        {DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD, "Hex data error : Not S record"},
+        {DATA_ERROR_HEX, HEX_ERROR_NOT_SEQUENTIAL, "Hex data error : Data is not sequential"},
+        {DATA_ERROR_HEX, HEX_ERROR_ILLEGAL_DATA, "Hex data error : Illegal data"},
+        {DATA_ERROR_HEX, HEX_ERROR_TOO_MANY_DATA, "Hex data error : Too many data in one line"},
+        {DATA_ERROR_HEX, HEX_ERROR_CHECK_SUM, "Hex data error : Check sum error"},
+        {DATA_ERROR_HEX, HEX_ERROR_NOT_INTEL_RECORD, "Hex data error : Not Intel record"},
+        {DATA_ERROR_HEX, HEX_ERROR_CAPACITY_OVER, "Hex data error : ROM capacity over"},
+        {DATA_ERROR_HEX, HEX_ERROR_NOT_ENOUGH_DATA, "Hex data error : Not enough the ROM data"},
+        {DATA_ERROR_HEX, HEX_ERROR_START_MARK, "Hex data error : Illegal start mark"},
+        {DATA_ERROR_HEX, HEX_ERROR_END_MARK, "Hex data error : Illegal end mark"},
+        {DATA_ERROR_HEX, HEX_ERROR_COMMENT, "Hex data error : Illegal comment"},
+        {DATA_ERROR_HEX, HEX_ERROR_ILLEGAL_START_ADDRESS, "Hex data error : Illegal start address"},
+        {DATA_ERROR_HEX, HEX_ERROR_DATA_AFTER_END, "Hex data error : Data after the end record"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_START_MARK, "Option data error : Illegal start mark"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER, "Option data error : Illegal option number"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_SELECT_NUMBER, "Option data error : Illegal select number"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_END_MARK, "Option data error : Illegal end mark"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_COMMENT, "Option data error : Illegal comment"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_MASK_NOT_ENOUGH, "Option data error : Mask data is not enough"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_MODEL_NAME, "Option data error : Illegal model name"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_VERSION, "Option data error : Illegal version"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_SELECTION_NAME, "Option data error : Illegal selection name"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_SELECTION_NOT_ENOUGH, "Option data error : Selection is not enough"},
+        {DATA_ERROR_OPTION, OPTION_ERROR_DATA_AFTER_END, "Option data error : Data after the end mark"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_START_MARK, "LCD segment data error : Illegal start mark"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_SEGMENT_NO, "LCD segment data error : Illegal segment No"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_AREA, "LCD segment data error : Illegal segment area"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_OUTPUT, "LCD segment data error : Illegal segment output specification"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK, "LCD segment data error : Illegal end mark"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_IN_LINE, "LCD segment data error : Illegal data in this line"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_COMMENT, "LCD segment data error : Illegal comment"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_NOT_ENOUGH, "LCD segment data error : Data is not enough"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_MODEL_NAME, "LCD segment data error : Illegal model name"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_VERSION, "LCD segment data error : Illegal version"},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_AFTER_END, "LCD segment data error : Data after the end mark"},
+    };
+    for (const DataError& e : dataErrors)
+        EXPECT_STREQ(DataErrorMessage(e.category, e.code), e.text) << e.category << "/" << e.code;
+}
+
+TEST(MessageTable, CodesOutsideTheEnumerationsNameNoMessage)
+{
+    EXPECT_EQ(GeneralMessageText(MSG_CANT_OPEN - 1), nullptr);
+    EXPECT_EQ(GeneralMessageText(MSG_NOT_CONFIGURATION + 1), nullptr);
+    // Such a code shows its argument alone, cut before a CR as any message.
+    EXPECT_EQ(FormatGeneralMessage(MSG_NOT_CONFIGURATION + 1, "C:\\x.fdc\rrest"), "C:\\x.fdc");
+
+    const int unnamed[][2] = {
+        {DATA_ERROR_HEX, HEX_ERROR_DATA_AFTER_END + 1},
+        {DATA_ERROR_OPTION, OPTION_ERROR_START_MARK - 1},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_AFTER_END + 1},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_START_MARK - 1},
+        {0, 0},
+        {5, 0},
+        {7, 0},
+    };
+    for (const auto& e : unnamed)
+        EXPECT_EQ(DataErrorMessage(e[0], e[1]), nullptr) << e[0] << "/" << e[1];
+}
+
 TEST_F(ReporterTest, BatchGeneralMessageReplacesThePendingText)
 {
     g_runOptions.m_bBatch = 1;
@@ -108,7 +241,7 @@ TEST_F(ReporterTest, BatchDataErrorShowsMessageAndLineAndClosesFiles)
     g_runOptions.m_bBatch = 1;
     OpenBothFiles();
     g_engine.m_szLine = "S2%s%d0000\nrest";
-    ReportDataError(DATA_ERROR_HEX, 4);
+    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_CHECK_SUM);
     EXPECT_EQ(g_runOptions.m_strError, "Hex data error : Check sum error\nS2%s%d0000\n");
     EXPECT_EQ(g_engine.m_szLine, "S2%s%d0000"); // the buffer itself is cut
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
@@ -135,7 +268,7 @@ TEST_F(ReporterTest, GuiDataErrorAppendsMessageThenLine)
 {
     OpenBothFiles();
     g_engine.m_szLine = "ABC\n";
-    ReportDataError(DATA_ERROR_OPTION, 1);
+    ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER);
     const std::string m = "Option data error : Illegal option number";
     EXPECT_EQ(sink.events, (std::vector<std::string>{"add:1:" + m, "add:1:ABC", "extent:1:ABC"}));
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
@@ -145,9 +278,38 @@ TEST_F(ReporterTest, GuiDataErrorAppendsMessageThenLine)
 TEST_F(ReporterTest, OutputSpecificationErrorSizesTheListByTheMessage)
 {
     g_engine.m_szLine = "001 S";
-    ReportDataError(DATA_ERROR_SEGMENT, 3);
+    ReportDataError(DATA_ERROR_SEGMENT, SEGMENT_ERROR_OUTPUT);
     ASSERT_FALSE(sink.events.empty());
     EXPECT_EQ(sink.events.back(), "extent:1:LCD segment data error : Illegal segment output specification");
+}
+
+// Only the segment category's output-specification code sizes the list by
+// the message; the same code number in another category, and every other
+// segment code, size it by the line.
+TEST_F(ReporterTest, OnlyTheOutputSpecificationErrorSizesTheListByTheMessage)
+{
+    struct Case {
+        int category, code;
+        const char* message;
+        bool bByMessage;
+    };
+    const Case cases[] = {
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_OUTPUT, "LCD segment data error : Illegal segment output specification",
+         true},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_AREA, "LCD segment data error : Illegal segment area", false},
+        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK, "LCD segment data error : Illegal end mark", false},
+        {DATA_ERROR_HEX, HEX_ERROR_TOO_MANY_DATA, "Hex data error : Too many data in one line", false},
+        {DATA_ERROR_OPTION, OPTION_ERROR_END_MARK, "Option data error : Illegal end mark", false},
+    };
+    for (const Case& c : cases) {
+        sink.events.clear();
+        g_engine.m_szLine = "001 S\n";
+        ReportDataError(c.category, c.code);
+        const std::string m = c.message;
+        EXPECT_EQ(sink.events, (std::vector<std::string>{"add:1:" + m, "add:1:001 S",
+                                                         "extent:1:" + (c.bByMessage ? m : std::string("001 S"))}))
+            << c.category << "/" << c.code;
+    }
 }
 
 TEST_F(ReporterTest, GuiUnpackCantOpenDeletesTheCreatedFiles)
@@ -163,6 +325,63 @@ TEST_F(ReporterTest, GuiUnpackCantOpenDeletesTheCreatedFiles)
     EXPECT_FALSE(std::ifstream(b));
 }
 
+TEST_F(ReporterTest, GuiUnpackCantOpenClosesTheTargetBeforeDeletingIt)
+{
+    g_nRunMode = RUN_MODE_UNPACK;
+    const std::string out = folder.File("out.fdc");
+    ASSERT_EQ(g_engine.m_fileTarget.Create(out), 1);
+    g_engine.m_apszCleanup = {out};
+    ReportError(MSG_CANT_OPEN, "p.pa0");
+    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    EXPECT_FALSE(std::ifstream(out));
+    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+}
+
+// Both ways of emptying the list empty it, whatever it names; only Delete
+// touches the files, and a file already gone does not stop it.
+TEST_F(ReporterTest, EmptyingTheCleanupListDeletesOnlyWhenAsked)
+{
+    struct Case {
+        const char* name;
+        CleanupListFiles files;
+        bool bFilesStay;
+    };
+    const Case cases[] = {
+        {"KeepOnDisk", CleanupListFiles::KeepOnDisk, true},
+        {"Delete", CleanupListFiles::Delete, false},
+    };
+    for (const Case& c : cases) {
+        const std::string a = folder.File("a.s"), b = folder.File("b.fdc");
+        WriteFileBytes(a, "x");
+        WriteFileBytes(b, "y");
+        g_engine.m_apszCleanup = {a, folder.File("gone.sdc"), b};
+        EmptyCleanupList(c.files);
+        EXPECT_TRUE(g_engine.m_apszCleanup.empty()) << c.name;
+        EXPECT_EQ(std::ifstream(a).good(), c.bFilesStay) << c.name;
+        EXPECT_EQ(std::ifstream(b).good(), c.bFilesStay) << c.name;
+        EXPECT_TRUE(sink.events.empty()) << c.name; // it reports nothing itself
+    }
+}
+
+// After a data error the files are the unpack run's to handle: a later
+// open failure deletes none of them. AppendError never cleans up.
+TEST_F(ReporterTest, GuiUnpackFilesSurviveADataErrorAndAppendedErrors)
+{
+    g_nRunMode = RUN_MODE_UNPACK;
+    const std::string a = folder.File("a.s");
+    WriteFileBytes(a, "x");
+
+    g_engine.m_apszCleanup = {a};
+    AppendError(MSG_CANT_OPEN, "x.fdc");
+    EXPECT_EQ(g_engine.m_apszCleanup, std::vector<std::string>{a});
+    EXPECT_EQ(test_support::ReadFileBytes(a), "x");
+
+    ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_END_MARK);
+    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+    ReportError(MSG_CANT_OPEN, "p.pa0");
+    EXPECT_EQ(test_support::ReadFileBytes(a), "x");
+}
+
 TEST_F(ReporterTest, CleanUpRulesByRunKind)
 {
     const std::string a = folder.File("a.s");
@@ -176,7 +395,7 @@ TEST_F(ReporterTest, CleanUpRulesByRunKind)
     EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
 
     // A data error in an unpack run forgets the list but leaves the files.
-    ReportDataError(DATA_ERROR_HEX, 0);
+    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
     EXPECT_TRUE(g_engine.m_apszCleanup.empty());
     EXPECT_TRUE(std::ifstream(a).good());
 
@@ -185,7 +404,7 @@ TEST_F(ReporterTest, CleanUpRulesByRunKind)
     g_nRunMode = RUN_MODE_PACK;
     g_engine.m_apszCleanup = {a};
     ReportError(MSG_CANT_OPEN, "p.pa0");
-    ReportDataError(DATA_ERROR_HEX, 0);
+    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
     EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
     EXPECT_TRUE(std::ifstream(a).good());
 

@@ -37,17 +37,7 @@ protected:
         frame.RefreshCommands();
     }
 
-    // Opens a dialog through the window's command, runs `act` in it, then
-    // closes it with Escape.
-    void InDialog(QAction* action, const std::function<void(QWidget*)>& act)
-    {
-        InModal([&] { action->trigger(); },
-                [&](QWidget* dialog) {
-                    act(dialog);
-                    if (dialog->isVisible())
-                        QTest::keyClick(dialog, Qt::Key_Escape);
-                });
-    }
+    void InDialog(QAction* action, const std::function<void(QWidget*)>& act) { InDialogThenEscape(action, act); }
 
     CMainFrame frame{m_prompts};
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: an order in a temporary folder (the golden
-// test order), a fresh run state, a way to act inside a modal dialog, and
-// keys pressed as a user presses them.
+// test order), a way to act inside a modal dialog, and keys pressed as a
+// user presses them.
 
 #include "app/startup.h"
 #include "check/check_engine.h"
@@ -12,8 +12,10 @@
 #include "state/run_state.h"
 #include "support/checker_harness.h"
 #include "support/golden_order.h"
+#include "support/order_ini.h"
 #include "support/scripted_prompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -68,6 +70,18 @@ inline void InModal(const std::function<void()>& open, const std::function<void(
     EXPECT_TRUE(bDone) << "no modal dialog came up";
 }
 
+// Opens a dialog through a window command, runs `act` in it, then closes it
+// with Escape when `act` left it up.
+inline void InDialogThenEscape(QAction* action, const std::function<void(QWidget*)>& act)
+{
+    InModal([&] { action->trigger(); },
+            [&](QWidget* dialog) {
+                act(dialog);
+                if (dialog->isVisible())
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+}
+
 template <typename T>
 T* Child(QWidget* parent, const char* name)
 {
@@ -111,19 +125,15 @@ inline QStringList Items(QListWidget* list)
     return texts;
 }
 
-// A fresh GUI run state and the golden order (its data files and a device
-// INI file naming them in the order folder), with the settings file in the
-// temporary folder too.
+// The golden order (its data files and a device INI file naming them in
+// the order folder), with the settings file in the temporary folder too.
+// The run state is a fresh GUI start's before the fixture is made
+// (support/fresh_run_state.cpp), so the window of a test's fixture starts
+// with nothing loaded.
 class OrderFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_runOptions = CRunOptions();
-        g_nRunMode = 0;
-        g_bIniLoaded = 0;
-        g_strIniPath.clear();
-        g_deviceInfo.Clear();
-        g_engine.m_apszCleanup.clear();
         ::mkdir(m_folder.File("order").c_str(), 0755);
         ::mkdir(m_folder.File("back").c_str(), 0755);
         for (const std::string& name : kGoldenInputs)
@@ -138,18 +148,8 @@ protected:
     // and its output files in outFolder.
     void WriteIni(const std::string& path, const std::string& inFolder, const std::string& outFolder) const
     {
-        CDeviceInfo model;
-        int bNonSequential = 0;
-        CDescriptionError error;
-        ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), model, bNonSequential, error), 1);
-        for (auto& file : model.m_aInputFiles)
-            file->m_strPath = inFolder + file->m_strPath;
-        for (auto& file : model.m_aOutputFiles)
-            file->m_strPath = outFolder + file->m_strPath;
-        model.m_strPackedFile = inFolder + model.m_strPackedFile;
-        model.m_strUnpackSource = inFolder + model.m_strUnpackSource;
-        std::string ini = FormatDeviceIni(model, bNonSequential);
-        ScrambleIniBytes(ini, DefaultIniMask());
+        std::string ini;
+        ASSERT_TRUE(test_support::OrderIniBytes(ReadFileBytes(kGolden + "device.desc"), inFolder, outFolder, ini));
         WriteFileBytes(path, ini);
     }
 

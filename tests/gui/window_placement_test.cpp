@@ -79,15 +79,7 @@ protected:
         frame.RefreshCommands();
     }
 
-    void InDialog(QAction* action, const std::function<void(QWidget*)>& act)
-    {
-        InModal([&] { action->trigger(); },
-                [&](QWidget* dialog) {
-                    act(dialog);
-                    if (dialog->isVisible())
-                        QTest::keyClick(dialog, Qt::Key_Escape);
-                });
-    }
+    void InDialog(QAction* action, const std::function<void(QWidget*)>& act) { InDialogThenEscape(action, act); }
 
     // The five dialogs with the commands that open them.
     struct DialogCase {

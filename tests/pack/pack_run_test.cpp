@@ -87,21 +87,8 @@ class PackRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_deviceInfo.Clear();
-        g_runOptions = CRunOptions();
         g_runOptions.m_bBatch = 1;
-        g_engine.m_szLine.clear();
-        g_engine.m_apszCleanup.clear();
         g_deviceInfo.m_strModelName = "KORVEL 42A";
-    }
-    void TearDown() override
-    {
-        SetReportSink(nullptr);
-        g_engine.m_fileSource.Close();
-        g_engine.m_fileTarget.Close();
-        g_engine.m_apszCleanup.clear();
-        g_deviceInfo.Clear();
-        g_runOptions = CRunOptions();
     }
 
     // A ROM input section of 0x40 bytes at 0x1000.

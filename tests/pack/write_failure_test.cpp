@@ -21,18 +21,7 @@ using test_support::WriteFileBytes;
 
 class WriteFailureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_deviceInfo.Clear();
-        g_runOptions = CRunOptions();
-        g_runOptions.m_bBatch = 1;
-        g_engine.m_apszCleanup.clear();
-    }
-    void TearDown() override
-    {
-        CRawOutputFile::ClearFailure();
-        g_deviceInfo.Clear();
-    }
+    void SetUp() override { g_runOptions.m_bBatch = 1; }
     TempFolder folder;
 };
 

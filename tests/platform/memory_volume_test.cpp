@@ -1,8 +1,9 @@
-// The memory volume behind the platform's files: while it is mounted, the
+// The memory volume behind the platform's files: while it is selected, the
 // file classes and the folder services work on it as they work on a disk,
 // and nothing reaches the host's file system.
 
 #include "platform/file_system.h"
+#include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
@@ -16,13 +17,12 @@ namespace {
 
 using namespace std::string_literals;
 using platform::MemoryVolume;
-using platform::ScopedVolumeMount;
+using platform::ScopedFileSystem;
 
 class MemoryVolumeTest : public ::testing::Test {
 protected:
-    void TearDown() override { CRawOutputFile::ClearFailure(); }
     MemoryVolume m_volume;
-    ScopedVolumeMount m_mount{m_volume};
+    ScopedFileSystem m_onVolume{m_volume};
 };
 
 TEST_F(MemoryVolumeTest, TextFileReadsAsFromDisk)
@@ -112,10 +112,10 @@ TEST(MemoryVolumeMount, EndsWithItsScope)
 {
     MemoryVolume volume;
     {
-        ScopedVolumeMount mount(volume);
-        EXPECT_EQ(platform::MountedVolume(), &volume);
+        ScopedFileSystem onVolume(volume);
+        EXPECT_EQ(&platform::SelectedFileSystem(), &volume);
     }
-    EXPECT_EQ(platform::MountedVolume(), nullptr);
+    EXPECT_EQ(&platform::SelectedFileSystem(), &platform::HostFileSystem());
     EXPECT_TRUE(platform::IsFolder("/tmp")); // the host's file system again
 }
 

@@ -19,7 +19,6 @@ using namespace std::string_literals;
 
 class RawOutputFile : public ::testing::Test {
 protected:
-    void TearDown() override { CRawOutputFile::ClearFailure(); }
     TempFolder m_folder;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/text_input_file.h"
 
+#include "check/check_engine.h"
 #include "support/checker_harness.h"
+#include "support/text_mode_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -35,46 +37,46 @@ std::vector<std::string> ReadAllOf(const std::string& bytes, std::size_t maxChar
     return ReadAll(file, maxChars);
 }
 
-struct LineCase {
-    const char* name;
-    std::string bytes;
-    std::size_t maxChars;
-    std::vector<std::string> lines;
-};
+// The text-mode cases both text readers share (support/text_mode_cases.h),
+// read here as ravelist reads: lines, then on from the 0x1A that ended them
+// raw up to each LF, as the trailing records check does.
+static_assert(test_support::kRavelistRomReadChars == kRomLineChars);
+static_assert(test_support::kRavelistDocumentReadChars == kDocumentLineChars);
 
-class TextModeReads : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(TextModeReads, GiveTheLinesOfTheWindowsTextMode)
+std::vector<std::string> ReadRawPieces(CTextInputFile& file, std::size_t maxChars)
 {
-    const LineCase& c = GetParam();
-    EXPECT_EQ(ReadAllOf(c.bytes, c.maxChars), c.lines);
+    std::vector<std::string> pieces;
+    std::string piece;
+    while (file.ReadRawUntil(piece, maxChars, '\n'))
+        pieces.push_back(piece);
+    return pieces;
 }
 
-using namespace std::string_literals;
+class SharedTextModeCases : public ::testing::TestWithParam<test_support::TextModeCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Platform, TextModeReads,
-    ::testing::Values(
-        LineCase{"CrLfReadsAsLf", "a\r\nb\r\n", 100, {"a\n", "b\n"}},
-        LineCase{"LfAlone", "a\nb\n", 100, {"a\n", "b\n"}},
-        LineCase{"LoneCrStays", "a\rb\n", 100, {"a\rb\n"}},
-        LineCase{"CrAtEndStays", "a\r", 100, {"a\r"}},
-        LineCase{"CrBeforeCrLf", "a\r\r\n", 100, {"a\r\n"}},
-        LineCase{"LastLineWithoutEnd", "a\nb", 100, {"a\n", "b"}},
-        LineCase{"EmptyLines", "\n\r\n\n", 100, {"\n", "\n", "\n"}},
-        LineCase{"EmptyFile", "", 100, {}},
-        LineCase{"CtrlZEndsTheFile", "ab\x1A" "cd\n", 100, {"ab"}},
-        LineCase{"CtrlZAtStart", "\x1A" "cd\n", 100, {}},
-        LineCase{"CtrlZAfterLine", "ab\r\n\x1A\r\n", 100, {"ab\n"}},
-        LineCase{"NulAndHighBytesPass", "x\0y\xFF\r\n"s, 100, {"x\0y\xFF\n"s}},
-        LineCase{"LongLineSplit", "abcdef\n", 4, {"abcd", "ef\n"}},
-        LineCase{"LfOfFullLineComesAlone", "abcd\n", 4, {"abcd", "\n"}},
-        LineCase{"LfKeptWhenItFits", "abc\n", 4, {"abc\n"}},
-        LineCase{"CrLfCountsAsOneCharacter", "abc\r\nd", 4, {"abc\n", "d"}},
-        LineCase{"CrLfAfterFullLine", "abcd\r\n", 4, {"abcd", "\n"}},
-        LineCase{"SplitSeveralTimes", "abcdefghij\n", 3, {"abc", "def", "ghi", "j\n"}},
-        LineCase{"OneCharacterReads", "a\r\nb", 1, {"a", "\n", "b"}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+TEST_P(SharedTextModeCases, GiveTheLinesOfTheWindowsTextMode)
+{
+    const test_support::TextModeCase& c = GetParam();
+    EXPECT_EQ(ReadAllOf(c.bytes, c.both.readChars), c.both.lines);
+    for (const test_support::TextModeReads& reads : c.ravelistReads)
+        EXPECT_EQ(ReadAllOf(c.bytes, reads.readChars), reads.lines) << "reads of " << reads.readChars;
+}
+
+TEST_P(SharedTextModeCases, ReadOnRawFromTheEndMark)
+{
+    const test_support::TextModeCase& c = GetParam();
+    TempFolder folder;
+    WriteFileBytes(folder.File("in.txt"), c.bytes);
+    CTextInputFile file;
+    ASSERT_EQ(file.Open(folder.File("in.txt")), 1);
+    EXPECT_EQ(ReadAll(file, c.both.readChars), c.both.lines);
+    EXPECT_EQ(ReadRawPieces(file, c.afterMarkChars), c.ravelistAfterMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, SharedTextModeCases, ::testing::ValuesIn(test_support::TextModeCases()),
+                         [](const ::testing::TestParamInfo<test_support::TextModeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TextInputFile, RawModeKeepsEveryByte)
 {

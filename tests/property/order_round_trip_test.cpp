@@ -10,6 +10,7 @@
 // RAVELIST_PROPERTY_ORDERS=1 runs that one case alone (and prints it).
 
 #include "app/batch_run.h"
+#include "app/run_state_reset.h"
 #include "state/run_state.h"
 #include "model/device_description.h"
 #include "model/device_ini.h"
@@ -296,7 +297,7 @@ std::string CheckPackedFile(const GeneratedOrder& order, const std::string& pack
 // run does it, without printing its report.
 std::string RunOperation(const GeneratedOrder& order, const std::string& folder, int mode)
 {
-    g_runOptions = CRunOptions();
+    ResetRunState(); // each operation is a run of its own, as each batch run is a process of its own
     g_runOptions.m_bBatch = 1;
     g_runOptions.m_bSecurityVersion = order.bSecurity ? 1 : 0;
     g_runOptions.m_strSecurityVersion = order.securityVersion;
@@ -449,7 +450,7 @@ TEST(OrderRoundTrip, EveryGeneratedOrderPacksUnpacksAndPacksAgain)
     const std::uint64_t firstSeed = EnvNumber("RAVELIST_PROPERTY_SEED", 1);
     const std::uint64_t orders = EnvNumber("RAVELIST_PROPERTY_ORDERS", RAVELIST_PROPERTY_DEFAULT_ORDERS);
     platform::MemoryVolume volume;
-    platform::ScopedVolumeMount mount(volume);
+    platform::ScopedFileSystem onVolume(volume);
     Coverage coverage;
     int failures = 0;
     for (std::uint64_t seed = firstSeed; seed < firstSeed + orders && failures < 5; ++seed) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "read_input.h"
+#include "support/text_mode_cases.h"
 #include "text_input.h"
 #include "tool_runner.h"
 
@@ -36,63 +38,6 @@ std::vector<std::string> read_lines_from_memory(const std::string& content,
   return read_all(in, max_chars);
 }
 
-struct reader_case {
-  std::string name;
-  std::string content;
-  std::size_t max_chars;
-  std::vector<std::string> lines;
-};
-
-const std::vector<reader_case> k_reader_cases = {
-    {"Empty", "", 10, {}},
-    {"LfAndCrLf", "ab\ncd\r\nef", 10, {"ab\n", "cd\n", "ef"}},
-    {"LoneCrKept", "a\rb\r", 10, {"a\rb\r"}},
-    {"CrCrLf", "a\r\r\nb", 10, {"a\r\n", "b"}},
-    {"EndMark", "ab\ncd\x1A" "ef\ngh\n", 10, {"ab\n", "cd"}},
-    {"EndMarkAtLineStart", "ab\n\x1A" "cd\n", 10, {"ab\n"}},
-    {"LongLineInPieces", "abcdefgh\n", 3, {"abc", "def", "gh\n"}},
-    {"LineEndFits", "abcd\nxy", 5, {"abcd\n", "xy"}},
-    {"LineEndAlone", "abcde\n", 5, {"abcde", "\n"}},
-    {"CrLfCountsOnce", "abcd\r\nxy", 5, {"abcd\n", "xy"}},
-    {"BlankLines", "\n\r\n", 5, {"\n", "\n"}},
-    {"NulKept", std::string("a\0b\n", 4), 5, {std::string("a\0b\n", 4)}},
-};
-
-void PrintTo(const reader_case& c, std::ostream* os) { *os << c.name; }
-
-class SrecconvTextInput : public testing::TestWithParam<reader_case> {};
-
-// Every case reads the same from a file and from memory.
-TEST_P(SrecconvTextInput, ReadsLines) {
-  const reader_case& c = GetParam();
-  EXPECT_EQ(read_lines(c.content, c.max_chars), c.lines);
-  EXPECT_EQ(read_lines_from_memory(c.content, c.max_chars), c.lines);
-}
-
-INSTANTIATE_TEST_SUITE_P(Srecconv, SrecconvTextInput, testing::ValuesIn(k_reader_cases),
-                         [](const auto& info) { return info.param.name; });
-
-// The bytes after the end-of-file mark, in pieces, once the lines are read.
-struct after_mark_case {
-  std::string name;
-  std::string content;
-  std::size_t max_chars;
-  std::vector<std::string> lines;
-  std::vector<std::string> pieces;
-};
-
-const std::vector<after_mark_case> k_after_mark_cases = {
-    {"NoMark", "ab\ncd\n", 10, {"ab\n", "cd\n"}, {}},
-    {"MarkAtEnd", "ab\n\x1A", 10, {"ab\n"}, {}},
-    {"MarksAndLineEndsOnly", "ab\n\x1A\r\n\x1A\n\r\x1A", 10, {"ab\n"}, {}},
-    {"SplitAtLfCrAndMark", "ab\x1A" "cd\r\n\r\nef\x1Agh\rij", 10, {"ab"}, {"cd", "ef", "gh", "ij"}},
-    {"BlanksKept", "\x1A \t\nx y\n", 10, {}, {" \t", "x y"}},
-    {"LongPieceCut", "\x1A" "abcdefgh\nij\n", 3, {}, {"abc", "ij"}},
-    {"NulKept", std::string("\x1A" "a\0b", 4), 10, {}, {std::string("a\0b", 3)}},
-};
-
-void PrintTo(const after_mark_case& c, std::ostream* os) { *os << c.name; }
-
 std::vector<std::string> read_pieces(text_input& in, std::size_t max_chars) {
   std::vector<std::string> pieces;
   std::string piece;
@@ -101,28 +46,46 @@ std::vector<std::string> read_pieces(text_input& in, std::size_t max_chars) {
   return pieces;
 }
 
-class SrecconvTextAfterMark : public testing::TestWithParam<after_mark_case> {};
+// The text-mode cases both text readers share (support/text_mode_cases.h),
+// read here as srecconv reads: lines, then the pieces after the 0x1A that
+// ended them.
+static_assert(test_support::kSrecconvReadChars == static_cast<std::size_t>(INPUT_READ_CHARS));
 
-// Lines of 10 characters, then the pieces; from a file and from memory.
-TEST_P(SrecconvTextAfterMark, ReadsPieces) {
-  const after_mark_case& c = GetParam();
+class SrecconvTextModeCases : public testing::TestWithParam<test_support::TextModeCase> {};
+
+// Every case reads the same from a file and from memory.
+TEST_P(SrecconvTextModeCases, ReadsLines) {
+  const test_support::TextModeCase& c = GetParam();
+  EXPECT_EQ(read_lines(c.bytes, c.both.readChars), c.both.lines);
+  EXPECT_EQ(read_lines_from_memory(c.bytes, c.both.readChars), c.both.lines);
+  for (const test_support::TextModeReads& reads : c.srecconvReads) {
+    EXPECT_EQ(read_lines(c.bytes, reads.readChars), reads.lines) << "reads of " << reads.readChars;
+    EXPECT_EQ(read_lines_from_memory(c.bytes, reads.readChars), reads.lines)
+        << "reads of " << reads.readChars;
+  }
+}
+
+// The lines, then the pieces; from a file and from memory.
+TEST_P(SrecconvTextModeCases, ReadsPiecesAfterTheMark) {
+  const test_support::TextModeCase& c = GetParam();
   temp_folder folder;
-  folder.write("in.txt", c.content);
+  folder.write("in.txt", c.bytes);
   text_input from_file;
   ASSERT_EQ(text_open(from_file, (folder.path() / "in.txt").string()), 1);
-  EXPECT_EQ(read_all(from_file, 10), c.lines);
-  EXPECT_EQ(read_pieces(from_file, c.max_chars), c.pieces);
+  EXPECT_EQ(read_all(from_file, c.both.readChars), c.both.lines);
+  EXPECT_EQ(read_pieces(from_file, c.afterMarkChars), c.srecconvAfterMark);
 
-  text_set_memory_source(c.content);
+  text_set_memory_source(c.bytes);
   text_input from_memory;
   EXPECT_EQ(text_open(from_memory, "not-a-file"), 1);
   text_set_memory_source(std::nullopt);
-  EXPECT_EQ(read_all(from_memory, 10), c.lines);
-  EXPECT_EQ(read_pieces(from_memory, c.max_chars), c.pieces);
+  EXPECT_EQ(read_all(from_memory, c.both.readChars), c.both.lines);
+  EXPECT_EQ(read_pieces(from_memory, c.afterMarkChars), c.srecconvAfterMark);
 }
 
-INSTANTIATE_TEST_SUITE_P(Srecconv, SrecconvTextAfterMark, testing::ValuesIn(k_after_mark_cases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Srecconv, SrecconvTextModeCases,
+                         testing::ValuesIn(test_support::TextModeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The reader takes the file in blocks of 1 MiB: pieces go on in the next
 // block, and one piece may span two blocks.

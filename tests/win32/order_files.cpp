@@ -1,11 +1,13 @@
 #include "order_files.h"
 
 #include "app/batch_run.h"
+#include "app/run_state_reset.h"
 #include "check/check_engine.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "state/run_state.h"
+#include "support/order_ini.h"
 
 #include <fstream>
 #include <iterator>
@@ -32,33 +34,13 @@ const char* const kGoldenInputs[] = {"rom.s", "rom.hex", "option.fdc", "segment.
 bool WriteIni(const std::string& description, const std::string& iniPath, const std::string& inFolder,
               const std::string& outFolder)
 {
-    CDeviceInfo model;
-    int bNonSequential = 0;
-    CDescriptionError error;
-    if (ParseDeviceDescription(description, model, bNonSequential, error) != 1)
-        return false;
-    for (auto& file : model.m_aInputFiles)
-        file->m_strPath = inFolder + file->m_strPath;
-    for (auto& file : model.m_aOutputFiles)
-        file->m_strPath = outFolder + file->m_strPath;
-    model.m_strPackedFile = inFolder + model.m_strPackedFile;
-    model.m_strUnpackSource = inFolder + model.m_strUnpackSource;
-    std::string ini = FormatDeviceIni(model, bNonSequential);
-    ScrambleIniBytes(ini, DefaultIniMask());
-    return Write(iniPath, ini);
+    std::string ini;
+    return test_support::OrderIniBytes(description, inFolder, outFolder, ini) && Write(iniPath, ini);
 }
 
 } // namespace
 
-void ResetRunState()
-{
-    g_runOptions = CRunOptions();
-    g_nRunMode = 0;
-    g_bIniLoaded = 0;
-    g_strIniPath.clear();
-    g_deviceInfo.Clear();
-    g_engine.m_apszCleanup.clear();
-}
+void ResetRunState() { ::ResetRunState(); }
 
 bool WriteGoldenOrder(const std::string& iniPath, const std::string& inFolder, const std::string& outFolder)
 {

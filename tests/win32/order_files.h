@@ -7,8 +7,8 @@
 
 namespace win32_test {
 
-// The run state of a fresh GUI start: nothing loaded, no password, no
-// mode, an empty model and clean-up list.
+// The run state of a fresh GUI start (the core's ResetRunState): nothing
+// loaded, no password, no mode, an empty model, no file open, no sink.
 void ResetRunState();
 
 // The golden order's data files copied into inFolder, and a device INI file

@@ -167,9 +167,10 @@ RECT ControlRect(HWND dialog, HWND control)
     return rect;
 }
 
+OrderFixture::OrderFixture() { ResetRunState(); }
+
 void OrderFixture::SetUp()
 {
-    ResetRunState();
     ::CreateDirectoryA(m_folder.File("order").c_str(), nullptr);
     ::CreateDirectoryA(m_folder.File("back").c_str(), nullptr);
     ASSERT_TRUE(WriteGoldenOrder(In("device.ini"), In(""), Out("")));

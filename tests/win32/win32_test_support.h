@@ -66,6 +66,9 @@ RECT ControlRect(HWND dialog, HWND control);
 // holds the data files and device.ini, "back" is where an unpack writes.
 class OrderFixture : public ::testing::Test {
 protected:
+    // The run state is fresh before a derived fixture's members are made:
+    // a window among them installs its report sink as it is constructed.
+    OrderFixture();
     void SetUp() override;
     void TearDown() override;
     std::string In(const std::string& name) const { return m_folder.File("order\\" + name); }

@@ -1,0 +1,306 @@
+// While a memory volume is selected, nothing reaches the disk: every file
+// operation of the platform, and a whole pack and unpack of the golden
+// order, work on paths inside a real folder of the disk, and the folder is
+// left exactly as it was. Each operation would give another result on the
+// disk (the disk and the volume hold different entries under one folder),
+// so an operation that went to the host's file system shows up twice: in
+// its result and in the folder.
+
+#include "app/batch_run.h"
+#include "check/check_engine.h"
+#include "model/device_description.h"
+#include "model/device_info.h"
+#include "model/device_ini.h"
+#include "pack/unpacker.h"
+#include "platform/file_system.h"
+#include "platform/file_system_seam.h"
+#include "platform/memory_volume.h"
+#include "platform/output_files.h"
+#include "platform/raw_output_file.h"
+#include "platform/text_input_file.h"
+#include "state/run_state.h"
+#include "support/checker_harness.h"
+#include "support/golden_order.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using platform::MemoryVolume;
+using platform::ScopedFileSystem;
+using test_support::ReadFileBytes;
+using test_support::TempFolder;
+using test_support::WriteFileBytes;
+
+// Every entry below a folder of the disk: its kind, mode and content.
+void SnapshotInto(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& entries)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        ::lstat(path.c_str(), &st);
+        const std::string mode = std::to_string(st.st_mode);
+        if (S_ISDIR(st.st_mode)) {
+            entries[prefix + name] = "folder " + mode;
+            SnapshotInto(path, prefix + name + "/", entries);
+        } else {
+            entries[prefix + name] = "file " + mode + " " + ReadFileBytes(path);
+        }
+    }
+    ::closedir(dir);
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> entries;
+    SnapshotInto(folder, "", entries);
+    return entries;
+}
+
+std::string ReadAll(CTextInputFile& file)
+{
+    std::string text;
+    for (std::string line; file.ReadString(line, 1000);)
+        text += line;
+    return text;
+}
+
+// On the disk: disk.txt, same.txt ("disk"), locked.txt (read-only) and the
+// folder disk-sub. On the volume, under the same folder: mem.txt, same.txt
+// ("memory"), locked.txt (writable) and the folder mem-sub.
+class MemorySelection : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        WriteFileBytes(m_disk.File("disk.txt"), "disk only\n");
+        WriteFileBytes(m_disk.File("same.txt"), "disk\n");
+        WriteFileBytes(m_disk.File("locked.txt"), "disk\n");
+        ASSERT_EQ(::chmod(m_disk.File("locked.txt").c_str(), 0444), 0);
+        ASSERT_EQ(::mkdir(m_disk.File("disk-sub").c_str(), 0777), 0);
+        m_before = Snapshot(m_disk.Path());
+        ASSERT_EQ(m_before.size(), 4u);
+        FillVolume();
+    }
+
+    void FillVolume()
+    {
+        m_volume.Clear();
+        m_volume.PutFile(In("mem.txt"), "memory only\n");
+        m_volume.PutFile(In("same.txt"), "memory\n");
+        m_volume.PutFile(In("locked.txt"), "memory\n");
+        m_volume.PutFolder(In("mem-sub"));
+    }
+
+    std::string In(const std::string& name) const { return m_disk.File(name); }
+    std::string OnVolume(const std::string& name) const
+    {
+        std::string bytes;
+        return m_volume.GetFile(In(name), bytes) ? bytes : "(none)";
+    }
+
+    TempFolder m_disk;
+    std::map<std::string, std::string> m_before;
+    MemoryVolume m_volume;
+};
+
+struct OperationCase {
+    const char* name;
+    // Runs the operation with the volume selected and checks its result.
+    std::function<void(MemorySelection&)> run;
+};
+
+TEST_F(MemorySelection, EveryOperationWorksOnTheVolumeAndLeavesTheDiskAlone)
+{
+    const std::vector<OperationCase> cases{
+        {"PathExists",
+         [](MemorySelection& t) {
+             EXPECT_TRUE(platform::PathExists(t.In("mem.txt")));
+             EXPECT_FALSE(platform::PathExists(t.In("disk.txt")));
+         }},
+        {"IsFolder",
+         [](MemorySelection& t) {
+             EXPECT_TRUE(platform::IsFolder(t.In("mem-sub")));
+             EXPECT_FALSE(platform::IsFolder(t.In("disk-sub")));
+         }},
+        {"IsReadOnly", [](MemorySelection& t) { EXPECT_FALSE(platform::IsReadOnly(t.In("locked.txt"))); }},
+        // The disk would give its own entry, or disk.txt by the letter-case
+        // fallback; the volume looks names up as written.
+        {"ToExistingHostPath",
+         [](MemorySelection& t) { EXPECT_EQ(platform::ToExistingHostPath(t.In("DISK.TXT")), t.In("DISK.TXT")); }},
+        {"FindFirstEntry",
+         [](MemorySelection& t) {
+             platform::FoundEntry entry;
+             ASSERT_EQ(platform::FindFirstEntry(t.In("*.txt"), entry), 1);
+             EXPECT_EQ(entry.name, "locked.txt"); // first by name on the volume; disk.txt on the disk
+             ASSERT_EQ(platform::FindFirstEntry(t.In("*-sub"), entry), 1);
+             EXPECT_EQ(entry.name, "mem-sub");
+             EXPECT_TRUE(entry.bFolder);
+             EXPECT_EQ(platform::FindFirstEntry(t.In("disk.txt"), entry), 0);
+         }},
+        {"CreateFolder",
+         [](MemorySelection& t) {
+             EXPECT_EQ(platform::CreateFolder(t.In("new-sub")), 1);
+             EXPECT_EQ(platform::CreateFolder(t.In("disk-sub")), 1); // free on the volume
+             EXPECT_TRUE(t.m_volume.IsFolder(t.In("new-sub")));
+         }},
+        {"RemoveFolder",
+         [](MemorySelection& t) {
+             EXPECT_EQ(platform::RemoveFolder(t.In("disk-sub")), 0);
+             EXPECT_EQ(platform::RemoveFolder(t.In("mem-sub")), 1);
+         }},
+        {"RenameFile",
+         [](MemorySelection& t) {
+             EXPECT_EQ(platform::RenameFile(t.In("disk.txt"), t.In("moved.txt")), 0);
+             EXPECT_EQ(platform::RenameFile(t.In("mem.txt"), t.In("same.txt")), 1);
+             EXPECT_EQ(t.OnVolume("same.txt"), "memory only\n");
+         }},
+        {"RemoveFile",
+         [](MemorySelection& t) {
+             EXPECT_EQ(platform::RemoveFile(t.In("disk.txt")), 0);
+             EXPECT_EQ(platform::RemoveFile(t.In("same.txt")), 1);
+             EXPECT_EQ(t.OnVolume("same.txt"), "(none)");
+         }},
+        {"TextInputFile",
+         [](MemorySelection& t) {
+             CTextInputFile file;
+             EXPECT_EQ(file.Open(t.In("disk.txt")), 0);
+             ASSERT_EQ(file.Open(t.In("same.txt")), 1);
+             EXPECT_EQ(ReadAll(file), "memory\n");
+         }},
+        {"RawOutputFileCreate",
+         [](MemorySelection& t) {
+             CRawOutputFile file;
+             ASSERT_EQ(file.Create(t.In("same.txt")), 1);
+             EXPECT_EQ(file.WriteLineCrLf("written"), 1);
+             EXPECT_EQ(file.CloseSynced(), 1);
+             EXPECT_EQ(t.OnVolume("same.txt"), "written\r\n");
+             ASSERT_EQ(file.Create(t.In("locked.txt")), 1); // writable on the volume
+             EXPECT_EQ(file.Close(), 1);
+         }},
+        {"RawOutputFileCreateExclusive",
+         [](MemorySelection& t) {
+             CRawOutputFile file;
+             ASSERT_EQ(file.CreateExclusive(t.In("disk.txt")), 1); // the name is free on the volume
+             EXPECT_EQ(file.Write("x"), 1);
+             EXPECT_EQ(file.Close(), 1);
+             EXPECT_EQ(t.OnVolume("disk.txt"), "x");
+         }},
+        {"TemporaryFileCommitted",
+         [](MemorySelection& t) {
+             CRawOutputFile file;
+             std::string tempPath;
+             ASSERT_EQ(CreateTemporaryFile(file, SplitFolderPrefix(t.In("same.txt")), "Pack.tmp", tempPath), 1);
+             EXPECT_EQ(file.Write("committed"), 1);
+             EXPECT_EQ(CommitTemporaryFile(file, tempPath, t.In("same.txt")), 1);
+             EXPECT_EQ(t.OnVolume("same.txt"), "committed");
+         }},
+    };
+    for (const OperationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillVolume();
+        {
+            ScopedFileSystem onVolume(m_volume);
+            c.run(*this);
+        }
+        EXPECT_EQ(Snapshot(m_disk.Path()), m_before);
+    }
+}
+
+TEST_F(MemorySelection, FilesOpenedOnTheDiskStayThereWhenTheVolumeIsSelected)
+{
+    // The selection decides where a file is opened; an open file keeps
+    // its file system.
+    CTextInputFile input;
+    ASSERT_EQ(input.Open(In("same.txt")), 1);
+    CRawOutputFile output;
+    ASSERT_EQ(output.Create(In("out.txt")), 1);
+    {
+        ScopedFileSystem onVolume(m_volume);
+        EXPECT_EQ(ReadAll(input), "disk\n");
+        EXPECT_EQ(output.Write("to disk"), 1);
+        EXPECT_EQ(output.Close(), 1);
+        EXPECT_EQ(OnVolume("out.txt"), "(none)");
+    }
+    EXPECT_EQ(ReadFileBytes(In("out.txt")), "to disk");
+}
+
+// The golden order packed and unpacked with the volume selected, every
+// path of it inside the folder of the disk, which holds nothing: a read
+// that went to the disk would fail the run, a write would leave an entry.
+TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
+{
+    using test_support::kGolden;
+    TempFolder disk;
+    const std::string order = disk.File("order");
+    const std::string back = disk.File("back");
+    const std::map<std::string, std::string> before = Snapshot(disk.Path());
+    ASSERT_TRUE(before.empty());
+
+    CDeviceInfo model;
+    int bNonSequential = 0;
+    CDescriptionError error;
+    ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), model, bNonSequential, error), 1);
+    std::string ini = FormatDeviceIni(model, bNonSequential);
+    ScrambleIniBytes(ini, DefaultIniMask());
+
+    MemoryVolume volume;
+    volume.PutFile(order + "/device.ini", ini);
+    for (const std::string& input : test_support::kGoldenInputs)
+        volume.PutFile(order + "/" + input, ReadFileBytes(kGolden + input));
+    volume.PutFolder(back);
+
+    // The hand-written packed file carries version M03 and password Secret#1.
+    const auto run = [&](const std::string& folder, int mode) {
+        g_runOptions = CRunOptions();
+        g_runOptions.m_bBatch = 1;
+        g_runOptions.m_bSecurityVersion = 1;
+        g_runOptions.m_strSecurityVersion = "M03";
+        g_runOptions.m_bSecurityPassword = 1;
+        g_runOptions.m_strSecurityPassword = "Secret#1";
+        if (!LoadDeviceIni(order + "/device.ini"))
+            return 0;
+        ApplyFolderOption(folder);
+        g_nRunMode = mode;
+        if (!CheckBatchNames())
+            return 0;
+        if (mode == RUN_MODE_PACK) {
+            CDataChecker checker;
+            return checker.CheckDocumentModels() && checker.PackDataFiles() ? 1 : 0;
+        }
+        CUnpacker unpacker;
+        return unpacker.UnpackDataFile();
+    };
+    {
+        ScopedFileSystem onVolume(volume);
+        ASSERT_EQ(run(order, RUN_MODE_PACK), 1) << g_runOptions.m_strError;
+        std::string packed;
+        ASSERT_TRUE(volume.GetFile(order + "/ORD7X1.pa0", packed));
+        EXPECT_EQ(packed, ReadFileBytes(kGolden + "expected.pa0"));
+        EXPECT_EQ(volume.List(order), (std::vector<std::string>{"ORD7X1.pa0", "device.ini", "option.fdc", "rom.hex",
+                                                                "rom.s", "segment.sdc"})); // no temporary file left
+
+        volume.PutFile(back + "/ORD7X1.pa0", packed);
+        ASSERT_EQ(run(back, RUN_MODE_UNPACK), 1) << g_runOptions.m_strError;
+        for (const char* output : {"rom.s", "rom.hex", "option.fdc", "segment.sdc", "notes.usa", "empty.bin"}) {
+            std::string bytes;
+            ASSERT_TRUE(volume.GetFile(back + "/" + output, bytes)) << output;
+            EXPECT_EQ(bytes, ReadFileBytes(kGolden + "unpacked/" + output)) << output;
+        }
+    }
+    EXPECT_EQ(Snapshot(disk.Path()), before);
+}
+
+} // namespace
