@@ -1,6 +1,7 @@
 #include "property/order_generator.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstdio>
 #include <numeric>
@@ -274,6 +275,19 @@ void SegmentData(Random& r, GeneratedSection& s, const GeneratedOrder& order)
         s.addrLow.push_back(low);
         s.addrHigh.push_back(static_cast<WORD>(r.Range(low, 0xFF)));
     }
+    // An area code is two address digits and a bit digit, told apart as
+    // text: an address offers 16 bit digits, and the six letters among them
+    // also in lower case, so 22 codes. Ask for no more lines than the
+    // permitted addresses hold, or the search for an unused code below
+    // would never end.
+    std::bitset<256> addresses;
+    for (std::size_t i = 0; i < s.addrLow.size(); ++i)
+        for (unsigned a = s.addrLow[i]; a <= s.addrHigh[i]; ++a)
+            addresses.set(a);
+    const std::size_t codes = (s.addrLow.empty() ? 256u : addresses.count()) * 22u;
+    const std::size_t areas = s.lastArea + 1u;
+    if ((s.lastSegment - s.firstSegment + 1u) * areas > codes)
+        s.lastSegment = static_cast<WORD>(s.firstSegment + codes / areas - 1u);
     static const char kLetters[] = "SCPNM";
     std::string allowed;
     for (int i = 0; i < 5; ++i)
