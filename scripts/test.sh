@@ -60,4 +60,6 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   phase "Fuzz targets, $fuzz_seconds s each"
   bash fuzz/run.sh "$fuzz_seconds"
 fi
-phase "done"
+# Reached only when every phase passed: set -e ends the script at the
+# first failure, with that failure's exit status.
+phase "All tests passed."

@@ -4,8 +4,9 @@
 // a test runs it, and one removed from the documents must leave the list.
 //
 // Where commands stand: in docs/messages.md the last column of a table (the
-// fix of the message in its first column); in README.md every code span
-// and code line; in a manual page every line of its EXAMPLES section.
+// fix of the message in its first column); in README.md and the guides of
+// docs/ every code span and code line; in a manual page every line of its
+// EXAMPLES section.
 
 #include "support/checker_harness.h"
 #include "support/documented_commands.h"
@@ -14,6 +15,7 @@
 
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -81,14 +83,17 @@ void FromMessagesGuide(std::set<Command>& found)
     }
 }
 
-void FromReadme(std::set<Command>& found)
+// A markdown document: its code spans, the lines of its fenced blocks and
+// its indented code lines.
+void FromMarkdown(const std::string& document, std::set<Command>& found)
 {
-    const std::string readme = test_support::ReadFileBytes(kSource + "/README.md");
-    for (const std::string& span : CodeSpans(readme))
+    const std::string text = test_support::ReadFileBytes(kSource + "/" + document);
+    EXPECT_FALSE(text.empty()) << document;
+    for (const std::string& span : CodeSpans(text))
         if (IsToolCommand(span))
-            found.insert({"README.md", span});
+            found.insert({document, span});
     bool bFence = false;
-    for (const std::string& line : Lines(readme)) {
+    for (const std::string& line : Lines(text)) {
         if (line.rfind("```", 0) == 0) {
             bFence = !bFence;
             continue;
@@ -100,8 +105,15 @@ void FromReadme(std::set<Command>& found)
             code = code.substr(2);
         code = Trim(code.substr(0, code.find(" #")));
         if (IsToolCommand(code))
-            found.insert({"README.md", code});
+            found.insert({document, code});
     }
+}
+
+void FromReadmeAndGuides(std::set<Command>& found)
+{
+    for (const char* document : {"README.md", "docs/worked-example.md", "docs/device-description.md",
+                                 "docs/document-formats.md"})
+        FromMarkdown(document, found);
 }
 
 void FromManualPages(std::set<Command>& found)
@@ -128,11 +140,15 @@ TEST(DocumentedCommands, EveryCommandOfTheDocumentsIsInTheTestedList)
 {
     std::set<Command> found;
     FromMessagesGuide(found);
-    FromReadme(found);
+    FromReadmeAndGuides(found);
     FromManualPages(found);
     std::set<Command> listed;
-    for (const test_support::DocumentedCommand& c : test_support::kDocumentedCommands)
-        EXPECT_TRUE(listed.insert({c.where, c.command}).second) << "listed twice: " << c.where << ": " << c.command;
+    using Commands = std::span<const test_support::DocumentedCommand>;
+    for (const Commands list : {Commands(test_support::kDocumentedCommands),
+                                Commands(test_support::kWorkedExampleCommands)})
+        for (const test_support::DocumentedCommand& c : list)
+            EXPECT_TRUE(listed.insert({c.where, c.command}).second)
+                << "listed twice: " << c.where << ": " << c.command;
 
     for (const Command& c : found)
         EXPECT_TRUE(listed.count(c)) << "no test runs " << c.first << ": " << c.second;

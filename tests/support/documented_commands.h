@@ -1,9 +1,10 @@
 #pragma once
-// Every command that the README, docs/messages.md and the manual pages give
-// a user to run on their files: where it stands (the message whose fix it
-// is, or the document) and the command as written. The docs test checks
-// that the documents hold exactly these; the end-to-end test runs each on
-// the kind of file it is for, so that no advice goes untested.
+// Every command that the README, docs/messages.md, the manual pages and the
+// guides in docs/ give a user to run on their files: where it stands (the
+// message whose fix it is, or the document) and the command as written. The
+// docs test checks that the documents hold exactly these; the end-to-end
+// tests run each on the kind of file it is for, so that no advice goes
+// untested.
 
 #include <ostream>
 
@@ -35,6 +36,14 @@ inline constexpr DocumentedCommand kDocumentedCommands[] = {
     {"man/romprep.1", "romprep -o order/rom.s device.ini boot.hex app.elf"},
     {"man/romprep.1", "romprep --fill 0 device.ini --binary-at 0x4000 prog.bin"},
     {"man/srecconv.1", "srecconv -f 0 -s 3 -l 16 -o rom.s37 /usr/share/ravelist/examples/order/rom.s"},
+};
+
+// The commands of docs/worked-example.md. They work on the files that the
+// document itself writes, so its own test (tests/e2e/worked_example_test.cpp)
+// runs them, in the document's order, with every other step of it.
+inline constexpr DocumentedCommand kWorkedExampleCommands[] = {
+    {"docs/worked-example.md", "romprep device.ini clock.elf"},
+    {"docs/worked-example.md", "romprep -o back/check.s device.ini back/rom.s"},
 };
 
 } // namespace test_support
