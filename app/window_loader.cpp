@@ -15,14 +15,21 @@ constexpr const char* kModuleName = "ravelist-window.so";
 constexpr const char* kEntryName = "RavelistRunWindow";
 using WindowEntry = int (*)(int argc, const char* const* argv);
 
+// The module's folder of an installation, below its prefix: the build gives
+// the host's multiarch library folder, lib/x86_64-linux-gnu/ravelist
+// (dist/CMakeLists.txt).
+#ifndef RAVELIST_MODULE_FOLDER
+#define RAVELIST_MODULE_FOLDER "lib/ravelist"
+#endif
+
 // Where the module may be: beside the program (a build folder), or in the
-// program's library folder of an installation (PREFIX/lib/ravelist).
+// program's library folder of an installation, reached from PREFIX/bin.
 std::vector<std::string> ModuleCandidates()
 {
     std::string folder = platform::ProgramPath();
     const std::size_t slash = folder.rfind('/');
     folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-    return {folder + "/" + kModuleName, folder + "/../lib/ravelist/" + kModuleName};
+    return {folder + "/" + kModuleName, folder + "/../" RAVELIST_MODULE_FOLDER "/" + kModuleName};
 }
 
 } // namespace

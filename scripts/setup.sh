@@ -5,16 +5,20 @@
 #   screenshots  Xvfb, which scripts/screenshots.sh draws the windows in
 #   bench        hyperfine, srecord, binutils and time, for bench/run
 #   windows      mingw-w64, Wine and its fonts, GoogleTest's source, Xvfb, for the
-#                Windows programs and their window (scripts/wine_test.sh)
+#                Windows programs and their window (scripts/wine_test.sh); NSIS
+#                and unzip for their installer and archive (scripts/installer_test.sh)
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation dpkg-dev file man-db gzip)
+# lintian, appstream and desktop-file-utils check the Debian packages
+# (scripts/package_test.sh).
+packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation dpkg-dev file man-db gzip
+  lintian appstream desktop-file-utils)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     screenshots) packages+=(xvfb xauth) ;;
     bench) packages+=(hyperfine srecord binutils time) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest xvfb xauth) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest xvfb xauth nsis unzip) ;;
     *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

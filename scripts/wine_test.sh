@@ -15,7 +15,8 @@
 #    window's tests (tests/win32/), which drive the real dialogs, and one
 #    end-to-end run of the window: ravelist.exe started on the example
 #    order, packed through its Pack dialog by a driver program from
-#    outside, closed with End(&X); its packed file must be the batch run's.
+#    outside, closed with End(&X); its packed file must be the batch run's;
+#  - the installer and the portable archive (scripts/installer_test.sh).
 #
 # Usage: scripts/wine_test.sh [NATIVE_BUILD [WINDOWS_BUILD]]
 #        (defaults build/release and build/windows)
@@ -71,7 +72,7 @@ RAVELIST_WINDOWS_BIN="$bin" "$native/tests/e2e/e2e_tests" --gtest_brief=1
 
 echo "== srecconv.exe: the command-line and conversion tests"
 SRECCONV_WINDOWS_EXE="$bin/srecconv.exe" "$native/tests/srecconv/srecconv_tests" --gtest_brief=1 \
-  --gtest_filter='Srecconv/CommandLine.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/InputReading.*'
+  --gtest_filter='Srecconv/CommandLine.*:Srecconv/Wildcards.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/InputReading.*'
 
 echo "== The window of ravelist.exe (Xvfb, Wine virtual desktop)"
 # A display number of our own, free of other X servers.
@@ -118,4 +119,6 @@ expected_ini="$(printf '%s\r' "$w_order\\DEVICE.INI" | tr '[:lower:]' '[:upper:]
   echo "wine_test: the settings file holds \"$(cat "$bin/ravelist.ini")\"" >&2
   exit 1
 }
+echo "== The installer and the portable archive"
+bash scripts/installer_test.sh "$windows" "$native"
 echo "wine_test: the Windows programs pass"

@@ -103,6 +103,55 @@ TEST_P(CommandLine, RunsAsExpected) { expect_tool_case(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Srecconv, CommandLine, testing::ValuesIn(k_command_line_cases),
                          [](const auto& info) { return case_name(info.param); });
 
+// Wildcard arguments. A POSIX shell expands them before the program starts;
+// the program itself takes every word as it is. srecconv.exe has its C
+// runtime expand them, so a pattern gives the matching names in name order
+// and the last of them is the input, as if they had been written out. A
+// pattern that matches nothing stays as it is written.
+struct wildcard_case {
+  std::string name;
+  std::map<std::string, std::string> inputs;
+  std::string pattern;
+  std::map<std::string, std::string> windows_outputs;  // none: the pattern matches nothing
+};
+
+const std::string k_rom1 = text_of({k_s0, k_s1_00, k_s9});
+const std::string k_rom2 = text_of({k_s0, k_s1_00, k_s1_10, k_s9});
+// The two as S2 records of 16 bytes.
+const std::string k_s2_00 = "S214000000000102030405060708090A0B0C0D0E0F73";
+const std::string k_s2_10 = "S214000010101112131415161718191A1B1C1D1E1F63";
+const std::string k_rom1_s2 = text_of({k_s0, k_s2_00, k_s8});
+const std::string k_rom2_s2 = text_of({k_s0, k_s2_00, k_s2_10, k_s8});
+const std::map<std::string, std::string> k_two_roms = {{"rom1.s", k_rom1}, {"rom2.s", k_rom2}};
+
+const std::vector<wildcard_case> k_wildcard_cases = {
+    {"StarMatchesBothLastIsInput", k_two_roms, "rom*.s", {{"rom2_srecconv.s", k_rom2_s2}}},
+    {"StarMatchesOne", k_two_roms, "rom1.*", {{"rom1_srecconv.s", k_rom1_s2}}},
+    {"QuestionMarkInFolder", {{"sub/rom1.s", k_rom1}, {"sub/rom2.s", k_rom2}}, "sub/rom?.s",
+     {{"sub/rom2_srecconv.s", k_rom2_s2}}},
+    {"NoMatchStaysAsWritten", k_two_roms, "none*.s", {}},
+};
+
+void PrintTo(const wildcard_case& c, std::ostream* os) { *os << c.name; }
+
+class Wildcards : public testing::TestWithParam<wildcard_case> {};
+
+TEST_P(Wildcards, ExpandOnWindowsOnly) {
+  const wildcard_case& c = GetParam();
+  tool_case run{c.name, c.inputs, {"-s", "2", "-l", "16", c.pattern}, "", "", 1, {}};
+  if (windows_program() != nullptr && !c.windows_outputs.empty()) {
+    run.out = k_completion_line;
+    run.exit_code = 0;
+    run.outputs = c.windows_outputs;
+  } else {
+    run.err = "Cannot open input file \"" + c.pattern + "\"";
+  }
+  expect_tool_case(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Srecconv, Wildcards, testing::ValuesIn(k_wildcard_cases),
+                         [](const auto& info) { return info.param.name; });
+
 // The program name comes from argv[0]: the output name and the texts use it.
 struct program_name_case {
   std::string name;
