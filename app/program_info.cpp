@@ -3,24 +3,37 @@
 #include <cstdio>
 #include <cstring>
 
-std::string RavelistUsage(platform::PathStyle host)
+namespace {
+
+// Printed on the standard error stream when the text did not get out, as a
+// batch run says of its report.
+constexpr const char* kHelpLost = "Can't write the help text to the standard output stream";
+constexpr const char* kVersionLost = "Can't write the version to the standard output stream";
+
+} // namespace
+
+std::string RavelistUsage(platform::PathStyle host, bool bWindow)
 {
     const std::string windows =
-        host == platform::PathStyle::Windows
+        bWindow && host == platform::PathStyle::Windows
             ? "The window has the menus File, Tool (Pack, Unpack, Device INI Select,\n"
               "Password) and Help, and a toolbar with the same commands; Pack, Unpack and\n"
               "Password need a device INI file loaded. ravelist.exe is a windowed program:\n"
               "started from a console, a batch run prints its report there. The device INI\n"
-              "file used last is remembered in ravelist.ini beside ravelist.exe.\n"
+              "file used last is remembered in ravelist.ini beside ravelist.exe, or in\n"
+              "%APPDATA%\\Ravelist\\ravelist.ini where that folder cannot be written.\n"
               "\n"
             : "";
-    return "Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] [INIFILE]\n"
+    const char* const modes = bWindow ? "into the order's files again (-u). Without -p or -u the window opens, with\n"
+                                        "INIFILE loaded (else the device INI file used last).\n"
+                                      : "into the order's files again (-u). This build has no window: every run\n"
+                                        "needs -p or -u.\n";
+    return std::string("Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] [INIFILE]\n"
            "       ravelist --help | --version\n"
            "\n"
            "Checks the data files of a mask-ROM order against its device INI file and\n"
-           "packs them into one packed file (-p), or checks a packed file and unpacks it\n"
-           "into the order's files again (-u). Without -p or -u the window opens, with\n"
-           "INIFILE loaded (else the device INI file used last).\n"
+           "packs them into one packed file (-p), or checks a packed file and unpacks it\n")
+           + modes +
            "\n"
            "  -p            pack the input files that INIFILE names\n"
            "  -u            unpack the packed file that INIFILE names\n"
@@ -37,25 +50,34 @@ std::string RavelistUsage(platform::PathStyle host)
            "exits with status 1. See ravelist(1).\n";
 }
 
-std::string RavelistUsage() { return RavelistUsage(platform::HostPathStyle()); }
+std::string RavelistUsage(bool bWindow) { return RavelistUsage(platform::HostPathStyle(), bWindow); }
 
 std::string RavelistVersion()
 {
     return std::string("ravelist ") + RAVELIST_VERSION + "\n";
 }
 
-bool RunInfoCommand(int argc, const char* const* argv, int& exitCode)
+bool RunInfoCommand(int argc, const char* const* argv, int& exitCode, bool bWindow)
 {
     if (argc != 2)
         return false;
     std::string text;
-    if (std::strcmp(argv[1], "--help") == 0)
-        text = RavelistUsage();
-    else if (std::strcmp(argv[1], "--version") == 0)
+    const char* lost = nullptr;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        text = RavelistUsage(bWindow);
+        lost = kHelpLost;
+    } else if (std::strcmp(argv[1], "--version") == 0) {
         text = RavelistVersion();
-    else
+        lost = kVersionLost;
+    } else {
         return false;
+    }
     const bool bWritten = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!bWritten) {
+        std::fputs(lost, stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
     exitCode = bWritten ? 0 : 1;
     return true;
 }

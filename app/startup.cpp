@@ -11,6 +11,10 @@
 #include "platform/text_input_file.h"
 
 #include <cstddef>
+#ifndef _WIN32
+#include <csignal>
+#include <pthread.h>
+#endif
 
 std::string g_strSettingsPath;
 
@@ -18,6 +22,7 @@ namespace {
 
 constexpr const char* kSettingsName = "ravelist.ini";
 constexpr const char* kSettingsTempName = "ravelist.ini.tmp";
+constexpr const char* kSettingsProbeName = "ravelist.probe";
 constexpr const char* kNoGui = "ravelist: GUI not available in this build; use -p or -u for a batch run";
 
 // The first line of the settings file, without its line end. Returns 0 when
@@ -26,7 +31,7 @@ int ReadSettingsLine(std::string& line)
 {
     line.clear();
     CTextInputFile file;
-    if (!file.Open(g_strSettingsPath))
+    if (g_strSettingsPath.empty() || !file.Open(g_strSettingsPath))
         return 0;
     std::string piece;
     while (file.ReadString(piece, 4096)) {
@@ -89,13 +94,72 @@ bool TakeRememberedIni()
     return true;
 }
 
+#ifndef _WIN32
+// A command-line tool whose standard output is a pipe that nobody reads any
+// more ends by SIGPIPE, silently, as cat and grep do; pipelines rely on it.
+// In a batch run the report comes after the packed or unpacked files are
+// complete, but before the settings file is written: the signal is held
+// back (blocked) for the run, and delivered when the run is over, so that a
+// closed pipe costs the report alone.
+class CHeldBrokenPipe {
+public:
+    CHeldBrokenPipe()
+    {
+        sigset_t pipeOnly;
+        sigemptyset(&pipeOnly);
+        sigaddset(&pipeOnly, SIGPIPE);
+        m_bHeld = ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &m_previous) == 0;
+    }
+    // The mask as it was: a SIGPIPE held back is delivered now, with its
+    // default action, and ends the process.
+    ~CHeldBrokenPipe()
+    {
+        if (m_bHeld)
+            ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    CHeldBrokenPipe(const CHeldBrokenPipe&) = delete;
+    CHeldBrokenPipe& operator=(const CHeldBrokenPipe&) = delete;
+
+private:
+    sigset_t m_previous {};
+    bool m_bHeld = false;
+};
+
+// Whether a write met a closed pipe while SIGPIPE was held back.
+bool BrokenPipeHeld()
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    return ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+#else
+// Windows has no SIGPIPE: a write to a closed pipe fails like any other.
+class CHeldBrokenPipe {};
+bool BrokenPipeHeld() { return false; }
+#endif
+
 } // namespace
 
 std::string SettingsFilePath()
 {
     if (platform::HostPathStyle() == platform::PathStyle::Windows)
-        return GetModuleFolder() + kSettingsName;
-    return platform::SettingsFolder() + "/" + kSettingsName;
+        return SettingsFileBesideProgramOr(GetModuleFolder(), platform::SettingsFolder());
+    const std::string folder = platform::SettingsFolder();
+    return folder.empty() ? std::string() : folder + "/" + kSettingsName;
+}
+
+std::string SettingsFileBesideProgramOr(const std::string& programFolder, const std::string& userFolder)
+{
+    // Reading and writing go to the one file chosen here. When both places
+    // hold one, the file beside the program wins as long as its folder can
+    // be written: a portable copy keeps its own settings wherever it is
+    // started. In a folder that cannot be written the file beside the
+    // program could never take the next run's path, so the user's file is
+    // read and written, even where one stands beside the program.
+    const std::string beside = programFolder + kSettingsName;
+    if (userFolder.empty() || CanCreateFileIn(SplitFolderPrefix(beside), kSettingsProbeName))
+        return beside;
+    return userFolder + platform::PreferredSeparator(platform::HostPathStyle()) + kSettingsName;
 }
 
 std::string LoadedIniPath(const std::string& path, platform::PathStyle style)
@@ -169,6 +233,8 @@ int PrintBatchError(const std::string& text)
 
 void SaveSettingsFile()
 {
+    if (g_strSettingsPath.empty())
+        return; // no home: the run has no settings file
     const FolderPrefix prefix = SplitFolderPrefix(g_strSettingsPath);
     CRawOutputFile file;
     std::string tempPath;
@@ -189,8 +255,10 @@ int RunBatchStartup()
         if (o.m_bBaseName)
             ApplyBaseNameOption(o.m_strBaseName);
         g_nRunMode = o.m_bPack ? RUN_MODE_PACK : RUN_MODE_UNPACK;
+        // A report lost to a closed pipe ends the process by SIGPIPE once
+        // the settings file is written, with nothing said.
         RunBatch();
-        e = PrintBatchError(o.m_strError);
+        e = BrokenPipeHeld() ? 1 : PrintBatchError(o.m_strError);
     }
     SaveSettingsFile();
     g_nExitCode = e;
@@ -200,10 +268,11 @@ int RunBatchStartup()
 int RunStartup(int argc, const char* const* argv, GuiEntry gui)
 {
     int exitCode = 0;
-    if (RunInfoCommand(argc, argv, exitCode))
+    if (RunInfoCommand(argc, argv, exitCode, gui != nullptr))
         return exitCode;
     ParseCommandLine(argc, argv);
     if (g_runOptions.m_bBatch) {
+        [[maybe_unused]] const CHeldBrokenPipe held; // an empty object on Windows
         LoadStartupIni(nullptr);
         return RunBatchStartup();
     }

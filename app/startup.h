@@ -38,12 +38,24 @@ using GuiEntry = int (*)(int argc, const char* const* argv);
 // The whole start-up: parses the command line, then either runs the batch
 // or hands over to the GUI. Returns the process exit code. Without a GUI
 // entry a start in GUI mode loads the INI file as usual, then prints one line
-// saying that this build has no GUI and returns 1.
+// saying that this build has no GUI and returns 1. On a POSIX host a batch
+// run holds SIGPIPE back until the settings file is written; one that came
+// meanwhile then ends the process.
 int RunStartup(int argc, const char* const* argv, GuiEntry gui = nullptr);
 
-// Where the settings file lives: beside the program on Windows; in
-// ${XDG_CONFIG_HOME:-$HOME/.config}/ravelist on a POSIX host.
+// Where the settings file lives. On a POSIX host in the user's settings
+// folder, ${XDG_CONFIG_HOME:-$HOME/.config}/ravelist (platform::SettingsFolder);
+// empty when there is none (the home does not exist): then the run reads
+// and writes no settings file. On Windows beside the program, or in
+// %APPDATA%\Ravelist where the program's folder cannot be written
+// (SettingsFileBesideProgramOr).
 std::string SettingsFilePath();
+
+// The settings file of a Windows host: "ravelist.ini" in `programFolder`
+// (which ends in its separator) when a file can be made there, found by
+// making one; else in `userFolder`. The program's folder when there is no
+// user folder.
+std::string SettingsFileBesideProgramOr(const std::string& programFolder, const std::string& userFolder);
 
 // Sets g_strSettingsPath, then finds the device INI file (the command line's,
 // or in GUI mode the one remembered in the settings file), checks its name
@@ -53,7 +65,8 @@ void LoadStartupIni(IStartupShell* shell);
 
 // The end of a batch start-up: prints a pending error, or applies -d and -n
 // and runs the batch and prints its error; writes the settings file; sets
-// and returns g_nExitCode.
+// and returns g_nExitCode. A report that met a closed pipe (SIGPIPE held
+// back by RunStartup) prints no error: the process ends by that signal.
 int RunBatchStartup();
 
 // Writes a non-empty text and a line end to the stream and flushes it;
@@ -63,7 +76,8 @@ int PrintBatchError(const std::string& text); // to the standard error stream
 
 // Replaces the settings file with one line: g_strIniPath and CR LF. The file
 // is written under a temporary name and renamed into place; its folder is
-// created when missing. A failure is ignored.
+// created when missing. A failure is ignored, and nothing is written when
+// g_strSettingsPath is empty.
 void SaveSettingsFile();
 
 // The INI path as start-up keeps it after a successful load: upper-cased on

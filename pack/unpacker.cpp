@@ -111,6 +111,14 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
     g_pCurOutputFile = &file;
     g_engine.m_szOutputPath = file.m_strPath;
     const std::string outputPath = file.m_strPath;
+    // A read-only file is not replaced, as pack keeps a read-only packed
+    // file (the rename would replace it on a POSIX host). It stays off the
+    // clean-up list: it is not this run's to delete.
+    if (m_checker.IsReadOnlyFile()) {
+        ReportWriteError(outputPath);
+        g_engine.m_fileSource.Close();
+        return 0;
+    }
     g_engine.m_apszCleanup.push_back(outputPath);
 
     const FolderPrefix prefix = SplitFolderPrefix(outputPath);

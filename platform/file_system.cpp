@@ -8,10 +8,12 @@
 #include "platform/file_system_seam.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,23 +182,51 @@ std::string CurrentFolder()
 }
 
 namespace {
+// The home folder as the password database gives it for this user, or empty.
+std::string PasswordDatabaseHome()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    int rc = 0;
+    while ((rc = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (rc != 0 || !found || !found->pw_dir)
+        return std::string();
+    return found->pw_dir;
+}
+
+// The user's home folder: $HOME when it is set and not empty, else the
+// password database's; empty when neither names one.
 std::string Home()
 {
     const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) : std::string("/");
+    return home && *home ? std::string(home) : PasswordDatabaseHome();
 }
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path (the XDG rule: a relative one is ignored, it would name a folder
+// under whatever the current folder happens to be), else HOME/.config;
+// empty without a home.
 std::string ConfigHome()
 {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    return xdg && *xdg ? std::string(xdg) : Home() + "/.config";
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const std::string home = Home();
+    return home.empty() ? std::string() : home + "/.config";
 }
 
 // The documents folder named in the user's folder list of the desktop
 // ("XDG_DOCUMENTS_DIR="$HOME/Documents"" in user-dirs.dirs), or empty.
 std::string UserDirsDocuments()
 {
-    std::ifstream in(ConfigHome() + "/user-dirs.dirs");
+    const std::string configHome = ConfigHome();
+    if (configHome.empty())
+        return std::string();
+    std::ifstream in(configHome + "/user-dirs.dirs");
     const std::string key = "XDG_DOCUMENTS_DIR=";
     std::string line;
     while (std::getline(in, line)) {
@@ -223,14 +253,26 @@ std::string DocumentsFolder()
         return xdg;
     if (const std::string listed = UserDirsDocuments(); !listed.empty() && IsFolder(listed))
         return listed;
-    if (const std::string docs = Home() + "/Documents"; IsFolder(docs))
+    const std::string home = Home();
+    if (const std::string docs = home + "/Documents"; !home.empty() && IsFolder(docs))
         return docs;
-    return Home();
+    return home.empty() ? std::string("/") : home;
 }
 
 std::string SettingsFolder()
 {
-    return ConfigHome() + "/ravelist";
+    // A missing home is never made, nor anything in it: a home that does
+    // not exist (HOME=/nonexistent, a system account's) is no place to keep
+    // files, and the run goes on without a settings file. The folders below
+    // an existing home, and an absolute XDG_CONFIG_HOME, are made when
+    // missing.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return std::string(xdg) + "/ravelist";
+    const std::string home = Home();
+    if (home.empty() || !IsFolder(home))
+        return std::string();
+    return home + "/.config/ravelist";
 }
 
 } // namespace platform

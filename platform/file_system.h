@@ -97,6 +97,12 @@ int RemoveFile(const std::string& path);
 std::string ProgramPath();
 std::string CurrentFolder();
 std::string DocumentsFolder();
+// The user's own folder for the settings file. POSIX:
+// $XDG_CONFIG_HOME/ravelist when that variable is an absolute path, else
+// HOME/.config/ravelist, the home being $HOME when set and not empty, else
+// the password database's; empty when the home does not exist. Windows:
+// the user's roaming application data folder and Ravelist in it
+// (%APPDATA%\Ravelist), empty when the system names none.
 std::string SettingsFolder();
 
 } // namespace platform

@@ -157,10 +157,15 @@ std::string DocumentsFolder()
 
 std::string SettingsFolder()
 {
-    // The settings file lives beside the program (start-up asks for the
-    // program's folder itself); this is that folder.
-    const PathParts parts = SplitPath(ProgramPath(), PathStyle::Windows);
-    return FullPath(parts.drive + parts.dir, CurrentFolder(), PathStyle::Windows);
+    // The user's roaming application data folder as the system names it,
+    // not as the APPDATA variable says: a caller may have changed or dropped
+    // the environment. SHGetFolderPathA gives the known folder
+    // (FOLDERID_RoamingAppData) in the ANSI code page that every other path
+    // of this file takes, through the library the documents folder uses.
+    char path[MAX_PATH];
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)) || path[0] == '\0')
+        return std::string();
+    return std::string(path) + "\\Ravelist";
 }
 
 } // namespace platform

@@ -63,6 +63,16 @@ int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const 
     return 0;
 }
 
+bool CanCreateFileIn(const FolderPrefix& prefix, const std::string& baseName)
+{
+    CRawOutputFile probe;
+    std::string probePath;
+    if (!CreateTemporaryFile(probe, prefix, baseName, probePath))
+        return false;
+    DiscardTemporaryFile(probe, probePath);
+    return true;
+}
+
 int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& prefix,
                                    const std::string& baseName, std::string& tempPath,
                                    bool& bFoldersCreated)

@@ -34,6 +34,13 @@ void CreateFolderLevels(const std::string& drive, const std::string& folder);
 int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
                         std::string& tempPath);
 
+// Whether a file can be made in the prefix's folder, found by making one:
+// a temporary file of baseName is created and removed again. Permissions,
+// a read-only medium, an access rule of the system all say no the same way,
+// where a test of the path's name or attributes would guess. False for a
+// folder that does not exist.
+bool CanCreateFileIn(const FolderPrefix& prefix, const std::string& baseName);
+
 // Creates the temporary file; when that fails, creates the folders of the
 // prefix (CreateFolderLevels) and tries once more. Sets bFoldersCreated
 // when it had to.

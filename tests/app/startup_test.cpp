@@ -7,6 +7,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "platform/file_system_seam.h"
 #include "platform/scoped_environment.h"
 #include "support/checker_harness.h"
 
@@ -103,6 +104,7 @@ TEST_F(SettingsFileTest, LivesInTheConfigFolder)
     EXPECT_EQ(SettingsFilePath(), folder.File("cfg") + "/ravelist/ravelist.ini");
     ScopedEnvironment noConfig("XDG_CONFIG_HOME", std::nullopt);
     ScopedEnvironment home("HOME", folder.File("home"));
+    ASSERT_EQ(::mkdir(folder.File("home").c_str(), 0755), 0);
     EXPECT_EQ(SettingsFilePath(), folder.File("home") + "/.config/ravelist/ravelist.ini");
 }
 
@@ -148,6 +150,131 @@ public:
     std::vector<std::string> m_aBoxes;
     std::vector<std::string> m_aTitles;
 };
+
+// A home that does not exist is never made: the run has no settings file,
+// reads none in GUI mode and writes none, and says nothing of it.
+TEST_F(SettingsFileTest, NeitherReadNorWrittenWithoutAHome)
+{
+    ScopedEnvironment noConfig("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnvironment home("HOME", folder.File("gone/home"));
+    const std::string here = folder.File("here");
+    ASSERT_EQ(::mkdir(here.c_str(), 0755), 0);
+    ScopedCurrentFolder inHere(here);
+    ASSERT_TRUE(inHere.Changed());
+
+    RecordingShell shell;
+    g_runOptions.m_bBatch = 0;
+    LoadStartupIni(&shell);
+    EXPECT_EQ(g_strSettingsPath, "");
+    EXPECT_EQ(g_bIniLoaded, 0);
+    EXPECT_TRUE(shell.m_aBoxes.empty());
+    EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"});
+
+    g_strIniPath = "/orders/dev1.ini";
+    SaveSettingsFile();
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"here"}) << "the home was made";
+    EXPECT_EQ(FolderEntries(here), std::vector<std::string>{}) << "a file was written into the current folder";
+}
+
+// The host's file system, except that nothing can be made in one folder:
+// a folder the user may not write (Program Files), whoever runs the test.
+class LockedFolderFileSystem final : public platform::IFileSystem {
+public:
+    explicit LockedFolderFileSystem(std::string folder) : m_folder(std::move(folder)) {}
+
+    std::string ToExistingHostPath(const std::string& path) const override { return Host().ToExistingHostPath(path); }
+    int FindFirstEntry(const std::string& pattern, platform::FoundEntry& entry) const override
+    {
+        return Host().FindFirstEntry(pattern, entry);
+    }
+    bool PathExists(const std::string& path) const override { return Host().PathExists(path); }
+    bool IsFolder(const std::string& path) const override { return Host().IsFolder(path); }
+    bool IsReadOnly(const std::string& path) const override { return Host().IsReadOnly(path); }
+    bool CreateFolder(const std::string& path) override { return !InLocked(path) && Host().CreateFolder(path); }
+    bool RemoveFolder(const std::string& path) override { return !InLocked(path) && Host().RemoveFolder(path); }
+    bool RenameFile(const std::string& from, const std::string& to) override
+    {
+        return !InLocked(from) && !InLocked(to) && Host().RenameFile(from, to);
+    }
+    bool RemoveFile(const std::string& path) override { return !InLocked(path) && Host().RemoveFile(path); }
+    std::unique_ptr<platform::IInputStream> OpenForReading(const std::string& path) override
+    {
+        return Host().OpenForReading(path);
+    }
+    std::unique_ptr<platform::IOutputStream> CreateForWriting(const std::string& path, Creation creation) override
+    {
+        if (InLocked(path)) {
+            ++m_nRefused;
+            return nullptr;
+        }
+        return Host().CreateForWriting(path, creation);
+    }
+
+    int m_nRefused = 0; // files refused in the locked folder
+
+private:
+    static platform::IFileSystem& Host() { return platform::HostFileSystem(); }
+    bool InLocked(const std::string& path) const
+    {
+        return path.size() > m_folder.size() && path.compare(0, m_folder.size(), m_folder) == 0 &&
+               path[m_folder.size()] == '/' && path.find('/', m_folder.size() + 1) == std::string::npos;
+    }
+    std::string m_folder;
+};
+
+struct PlaceCase {
+    const char* name;
+    bool bProgramFolderLocked;
+    bool bProgramFolderMissing;
+    bool bUserFolder;     // the system names a user folder
+    bool bFileBeside;     // a settings file stands beside the program
+    bool bFileInUser;     // and one in the user folder
+    bool bBesideExpected; // else the user folder's
+};
+
+class SettingsFilePlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(SettingsFilePlaces, BesideTheProgramWhereItsFolderCanBeWritten)
+{
+    const PlaceCase& c = GetParam();
+    TempFolder folder;
+    const std::string program = folder.File("Program Files/Ravelist");
+    const std::string user = folder.File("AppData/Roaming/Ravelist");
+    for (const char* level : {"Program Files", "AppData", "AppData/Roaming", "AppData/Roaming/Ravelist"})
+        ::mkdir(folder.File(level).c_str(), 0755);
+    if (!c.bProgramFolderMissing)
+        ::mkdir(program.c_str(), 0755);
+    if (c.bFileBeside)
+        WriteFileBytes(program + "/ravelist.ini", "beside\r\n");
+    if (c.bFileInUser)
+        WriteFileBytes(user + "/ravelist.ini", "user\r\n");
+    const std::vector<std::string> before = FolderEntries(program);
+
+    LockedFolderFileSystem fileSystem(c.bProgramFolderLocked ? program : std::string("/no/such/folder"));
+    platform::ScopedFileSystem selected(fileSystem);
+    const std::string chosen = SettingsFileBesideProgramOr(program + "/", c.bUserFolder ? user : std::string());
+    EXPECT_EQ(chosen, c.bBesideExpected ? program + "/ravelist.ini" : user + "/ravelist.ini");
+    EXPECT_EQ(FolderEntries(program), before) << "the probe left a file";
+    if (c.bProgramFolderLocked && c.bUserFolder) {
+        EXPECT_GT(fileSystem.m_nRefused, 0) << "decided without trying to make a file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFilePlaces,
+    ::testing::Values(
+        // A portable copy: beside the program, also when the user folder holds one.
+        PlaceCase{"Writable", false, false, true, false, false, true},
+        PlaceCase{"WritableBothFiles", false, false, true, true, true, true},
+        // Installed where users cannot write: the user's folder, whose file is
+        // the one the program can replace.
+        PlaceCase{"Locked", true, false, true, false, false, false},
+        PlaceCase{"LockedBothFiles", true, false, true, true, true, false},
+        PlaceCase{"LockedFileBesideOnly", true, false, true, true, false, false},
+        PlaceCase{"ProgramFolderMissing", false, true, true, false, false, false},
+        // Without a user folder the program's folder stays (its write fails silently).
+        PlaceCase{"LockedNoUserFolder", true, false, false, false, false, true}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 class StartupIniTest : public ::testing::Test {
 protected:

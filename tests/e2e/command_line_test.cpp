@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,162 @@ TEST_F(OrderTest, LostReportFailsTheRunButKeepsItsFiles)
         EXPECT_EQ(ReadFileBytes(back + "/" + name), GoldenUnpacked(name)) << name;
 }
 
+// The golden packed file of a run without -s1: without the security block.
+std::string PackedWithoutSecurity()
+{
+    std::vector<std::string> lines = CrLfLines(Golden("expected.pa0"));
+    lines.resize(lines.size() - 4);
+    return JoinCrLf(lines);
+}
+
+// A reader that has gone (`ravelist -p ... | head -0`): on Linux the program
+// ends by SIGPIPE and says nothing, as command-line tools do, but only after
+// its files and the settings file are written. The Windows program knows no
+// such signal: its report fails like one to a full disk.
+TEST_F(OrderTest, ReportToAClosedPipe)
+{
+    MakeGoldenOrder();
+    const bool bWindows = !WindowsBin().empty();
+    auto expectEnd = [&](const ProgramRun& run, const char* what) {
+        if (bWindows) {
+            EXPECT_EQ(run.exitCode, 1) << what;
+            EXPECT_EQ(run.err, "Can't write the report to the standard output stream\n") << what;
+        } else {
+            EXPECT_EQ(run.signal, SIGPIPE) << what << ": exit " << run.exitCode << " " << run.err;
+            EXPECT_EQ(run.err, "") << what;
+        }
+    };
+
+    const ProgramRun pack = Ravelist({"-p", "-d", Dir(), Ini()}, kClosedPipe);
+    expectEnd(pack, "pack");
+    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), PackedWithoutSecurity());
+    EXPECT_EQ(TemporaryLeftovers(Dir()), std::vector<std::string>{});
+    ExpectSettings(Ini() + "\r\n", "pack");
+
+    const std::string back = Sub("back");
+    WriteFileBytes(back + "/ORD7X1.pa0", Golden("expected.pa0"));
+    const std::string otherIni = In("other.ini");
+    WriteFileBytes(otherIni, ReadFileBytes(Ini()));
+    const ProgramRun unpack = Ravelist({"-u", "-d", back, otherIni}, kClosedPipe);
+    expectEnd(unpack, "unpack");
+    for (const std::string& name : kGoldenOutputs)
+        EXPECT_EQ(ReadFileBytes(back + "/" + name), GoldenUnpacked(name)) << name;
+    EXPECT_EQ(TemporaryLeftovers(back), std::vector<std::string>{});
+    ExpectSettings(otherIni + "\r\n", "unpack");
+
+    // Nothing to keep: --version ends at once.
+    const ProgramRun version = Ravelist({"--version"}, kClosedPipe);
+    if (!bWindows) {
+        EXPECT_EQ(version.signal, SIGPIPE);
+        EXPECT_EQ(version.err, "");
+    } else {
+        EXPECT_EQ(version.exitCode, 1);
+    }
+}
+
+// srecconv prints its completion line after the output file is complete:
+// a closed pipe then ends it by SIGPIPE on Linux, its file whole. The
+// Windows program's line is lost without a word.
+TEST_F(OrderTest, SrecconvToAClosedPipe)
+{
+    // 16 bytes 00..0F at 0: S1 checksum 0xFF - (0x13 + 0x78) = 0x74; as S2,
+    // 0xFF - (0x14 + 0x78) = 0x73; the S8 end record of address 0.
+    WriteFileBytes(In("in.s"), "S1130000000102030405060708090A0B0C0D0E0F74\r\nS9030000FC\r\n");
+    const ProgramRun run = RunProgram(SRECCONV_EXE, {"-s", "2", "-l", "16", "-o", In("out.s"), In("in.s")}, {},
+                                      kClosedPipe);
+    if (WindowsBin().empty()) {
+        EXPECT_EQ(run.signal, SIGPIPE) << "exit " << run.exitCode << " " << run.err;
+    } else {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    EXPECT_EQ(run.err, "");
+    // Lines end as text files of the host end them.
+    const std::string end = WindowsBin().empty() ? "\n" : "\r\n";
+    EXPECT_EQ(ReadFileBytes(In("out.s")), "S214000000000102030405060708090A0B0C0D0E0F73" + end + "S804000000FB" + end);
+}
+
+// A home that does not exist is not made, nor anything in it; the run is
+// otherwise the same, and says nothing of its settings file. A relative
+// XDG_CONFIG_HOME is ignored.
+TEST_F(OrderTest, SettingsFileWithoutAHome)
+{
+    if (!WindowsBin().empty())
+        GTEST_SKIP() << "the Windows program keeps its settings file beside itself or in %APPDATA%";
+    MakeGoldenOrder();
+    const std::string missingHome = m_root.File("gone/home");
+    const EnvironmentChanges noHome{{"HOME", missingHome},
+                                    {"XDG_CONFIG_HOME", std::nullopt},
+                                    {"DISPLAY", std::nullopt},
+                                    {"WAYLAND_DISPLAY", std::nullopt}};
+    const ProgramRun run = RunProgram(RAVELIST_EXE, {"-p", "-d", Dir(), Ini()}, noHome);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("Pack completed!\n", 0), 0u) << run.out;
+    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), PackedWithoutSecurity());
+    EXPECT_FALSE(Exists(m_root.File("gone"))) << "the missing home was made";
+
+    const std::string home = Sub("home");
+    const EnvironmentChanges relativeConfig{{"HOME", home},
+                                            {"XDG_CONFIG_HOME", std::string("cfg")},
+                                            {"DISPLAY", std::nullopt},
+                                            {"WAYLAND_DISPLAY", std::nullopt}};
+    const std::vector<std::string> before = FolderEntries(Dir());
+    const ProgramRun relative = RunProgram(RAVELIST_EXE, {"-p", "-d", Dir(), Ini()}, relativeConfig, "", Dir());
+    EXPECT_EQ(relative.exitCode, 0) << relative.err;
+    EXPECT_EQ(ReadFileBytes(home + "/.config/ravelist/ravelist.ini"), Ini() + "\r\n");
+    EXPECT_EQ(FolderEntries(Dir()), before) << "the settings went into the current folder";
+}
+
+// The Windows program installed where its folder cannot be written (Program
+// Files for a user): the settings file goes to %APPDATA%\Ravelist, and the
+// folder gets nothing, not even the probe. The folder is made read-only.
+// Root writes into such a folder anyway (Wine's server makes the files, with
+// root's rights), so a run as root also makes the folder immutable, which
+// refuses new entries to everyone; where that cannot be done the test is
+// skipped.
+TEST_F(OrderTest, SettingsFileInAppDataWhereTheProgramFolderIsReadOnly)
+{
+    if (WindowsBin().empty())
+        GTEST_SKIP() << "the settings file of the Windows program";
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr) << "WINEPREFIX names the prefix the programs run in";
+    // The one user profile of the prefix besides Public.
+    std::string profile;
+    for (const std::string& name : FolderEntries(std::string(prefix) + "/drive_c/users"))
+        if (name != "Public")
+            profile = name;
+    ASSERT_FALSE(profile.empty());
+    const std::string roaming = std::string(prefix) + "/drive_c/users/" + profile + "/AppData/Roaming/Ravelist";
+    ::unlink((roaming + "/ravelist.ini").c_str());
+
+    MakeGoldenOrder();
+    const std::string installed = Sub("Program Files");
+    WriteFileBytes(installed + "/ravelist.exe", ReadFileBytes(WindowsBin() + "/ravelist.exe"));
+    ASSERT_EQ(::chmod(installed.c_str(), 0555), 0);
+    const bool bRoot = ::geteuid() == 0;
+    if (bRoot && RunProgram("/usr/bin/chattr", {"+i", installed}, {}).exitCode != 0) {
+        ::chmod(installed.c_str(), 0755);
+        GTEST_SKIP() << "running as root, and the folder cannot be made immutable here";
+    }
+
+    const ProgramRun run = RunProgram("/usr/lib/wine/wine64",
+                                      {installed + "/ravelist.exe", "-p", "-d", ToWindowsPath(Dir()),
+                                       ToWindowsPath(Ini())},
+                                      {{"DISPLAY", std::nullopt}});
+    if (bRoot)
+        RunProgram("/usr/bin/chattr", {"-i", installed}, {});
+    ::chmod(installed.c_str(), 0755);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(In("ORD7X1.pa0")), PackedWithoutSecurity());
+    EXPECT_EQ(FolderEntries(installed), std::vector<std::string>{"ravelist.exe"})
+        << "a file was written beside the program";
+    std::string expected = ToWindowsPath(Ini()) + "\r\n";
+    for (char& c : expected)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ReadFileBytes(roaming + "/ravelist.ini"), expected);
+    ::unlink((roaming + "/ravelist.ini").c_str());
+}
+
 struct GuiCase {
     const char* name;
     std::vector<std::string> args;
@@ -203,6 +362,13 @@ TEST_F(OrderTest, HelpAndVersion)
               0u)
         << help.out;
     EXPECT_EQ(help.err, "");
+    // The help speaks of a window only where the program has one.
+#ifdef RAVELIST_WITH_GUI
+    EXPECT_NE(help.out.find("Without -p or -u the window opens"), std::string::npos) << help.out;
+#else
+    EXPECT_NE(help.out.find("This build has no window: every run\nneeds -p or -u.\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("window opens"), std::string::npos) << help.out;
+#endif
 
     const ProgramRun version = Ravelist({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -210,8 +376,14 @@ TEST_F(OrderTest, HelpAndVersion)
     EXPECT_EQ(version.err, "");
     ExpectSettings("(no settings file)");
 
+    // A text that cannot be written is said on the standard error stream,
+    // as a batch run says it of its report.
     const ProgramRun lost = Ravelist({"--version"}, "/dev/full");
     EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_EQ(lost.err, "Can't write the version to the standard output stream\n");
+    const ProgramRun lostHelp = Ravelist({"--help"}, "/dev/full");
+    EXPECT_EQ(lostHelp.exitCode, 1);
+    EXPECT_EQ(lostHelp.err, "Can't write the help text to the standard output stream\n");
 
     // Parsing stops at the unknown option, before -p: GUI mode.
     const ProgramRun mixed = Ravelist({"--help", "-p"});

@@ -46,6 +46,7 @@ inline std::string GoldenUnpacked(const std::string& name) { return ReadFileByte
 
 struct ProgramRun {
     int exitCode = -1; // -1: did not end normally
+    int signal = 0;    // the signal that ended the program, or 0
     std::string out;
     std::string err;
 };
@@ -121,10 +122,14 @@ inline std::string WithWindowsPaths(const std::string& description)
     return out;
 }
 
+// A standard output that is a pipe whose reading end is already closed, as
+// after `| head -1` has read its line and gone.
+inline const std::string kClosedPipe = "<closed pipe>";
+
 // Runs a program with the arguments, in the current folder (or in `folder`
 // when one is named), with the environment changed as given; standard input
 // is empty, both output streams are captured (the standard output goes to
-// `stdoutDevice` instead when one is named, /dev/full say).
+// `stdoutDevice` instead when one is named, /dev/full say, or kClosedPipe).
 inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std::string>& posixArgs,
                              const EnvironmentChanges& changes, const std::string& stdoutDevice = "",
                              const std::string& folder = "")
@@ -169,9 +174,17 @@ inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std:
     envp.push_back(nullptr);
 
     ProgramRun run;
-    const int outFd = stdoutDevice.empty()
-        ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
-        : ::open(stdoutDevice.c_str(), O_WRONLY | O_CLOEXEC);
+    int outFd = -1;
+    if (stdoutDevice == kClosedPipe) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            ::close(ends[0]);
+            outFd = ends[1];
+        }
+    } else {
+        outFd = stdoutDevice.empty() ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                                     : ::open(stdoutDevice.c_str(), O_WRONLY | O_CLOEXEC);
+    }
     const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int inFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (outFd < 0 || errFd < 0 || inFd < 0) {
@@ -197,6 +210,8 @@ inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std:
         }
         if (WIFEXITED(status))
             run.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
     }
     run.out = ReadFileBytes(outPath);
     run.err = ReadFileBytes(errPath);

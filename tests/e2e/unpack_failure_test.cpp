@@ -135,6 +135,50 @@ INSTANTIATE_TEST_SUITE_P(
                       "LCD segment data error : Illegal segment No\n2 0a0 0A1 S\n\n", 3}),
     [](const ::testing::TestParamInfo<UnpackFailure>& info) { return std::string(info.param.name); });
 
+struct ReadOnlyOutput {
+    const char* name;
+    std::size_t index; // of the read-only one in kGoldenOutputs
+};
+
+class ReadOnlyOutputs : public OrderTest, public ::testing::WithParamInterface<ReadOnlyOutput> {};
+
+// A read-only output file is not replaced, as pack keeps a read-only packed
+// file: the unpack stops there, the files before it complete, it and every
+// later one as they were.
+TEST_P(ReadOnlyOutputs, StopTheUnpackAndStay)
+{
+    const ReadOnlyOutput& c = GetParam();
+    BuildIni(Golden("device.desc"), Ini());
+    const std::string u = Sub("u");
+    WriteFileBytes(u + "/ORD7X1.pa0", Golden("expected.pa0"));
+    for (const std::string& output : kGoldenOutputs)
+        WriteFileBytes(u + "/" + output, Previous(output));
+    const std::string locked = u + "/" + kGoldenOutputs.at(c.index);
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+
+    const ProgramRun run = Ravelist({"-u", "-d", u, Ini()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Can't write file : " + locked + "\n");
+    for (std::size_t i = 0; i < kGoldenOutputs.size(); ++i) {
+        const std::string& output = kGoldenOutputs[i];
+        const std::string expected = i < c.index ? GoldenUnpacked(output) : Previous(output);
+        EXPECT_EQ(ReadFileBytes(u + "/" + output), expected) << output;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << "still read-only";
+    EXPECT_EQ(TemporaryLeftovers(u), std::vector<std::string>{});
+    ExpectSettings(Ini() + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadOnlyOutputs,
+                         ::testing::Values(ReadOnlyOutput{"First", 0}, ReadOnlyOutput{"Option", 2},
+                                           ReadOnlyOutput{"NotPacked", 4}, ReadOnlyOutput{"Last", 5}),
+                         [](const ::testing::TestParamInfo<ReadOnlyOutput>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(OrderTest, UnpackFailsWhenThePackedFileCannotBeOpened)
 {
     BuildIni(Golden("device.desc"), Ini());

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -337,13 +340,86 @@ TEST_F(DocumentsFolderRule, TheEnvironmentComesFirst)
 
 TEST(SettingsFolderRule, LivesInTheConfigurationFolder)
 {
+    TempFolder folder;
+    const std::string someone = folder.File("someone");
+    ASSERT_EQ(::mkdir(someone.c_str(), 0777), 0);
     {
         ScopedEnvironment config("XDG_CONFIG_HOME", std::string("/cfg/base"));
         EXPECT_EQ(platform::SettingsFolder(), "/cfg/base/ravelist");
     }
     ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
-    ScopedEnvironment home("HOME", std::string("/home/someone"));
-    EXPECT_EQ(platform::SettingsFolder(), "/home/someone/.config/ravelist");
+    ScopedEnvironment home("HOME", someone);
+    EXPECT_EQ(platform::SettingsFolder(), someone + "/.config/ravelist");
 }
+
+// Placeholders of the settings-folder cases.
+constexpr const char* kHomeFolder = "<home>";       // an existing home folder
+constexpr const char* kMissingHome = "<missing>";   // a home folder that does not exist
+constexpr const char* kDatabaseHome = "<passwd>";   // the password database's home of this user
+
+struct SettingsFolderCase {
+    const char* name;
+    std::optional<std::string> home;   // HOME, or unset
+    std::optional<std::string> config; // XDG_CONFIG_HOME, or unset
+    std::string expected;              // a placeholder and the rest, or "" for none
+};
+
+class SettingsFolders : public ::testing::TestWithParam<SettingsFolderCase> {
+protected:
+    std::string Resolve(const std::string& text) const
+    {
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{kHomeFolder, m_home},
+                                          {kMissingHome, m_missing}, {kDatabaseHome, DatabaseHome()}})
+            if (text.rfind(mark, 0) == 0)
+                return value + text.substr(mark.size());
+        return text;
+    }
+    // The home of this user as getpwuid gives it, when it exists.
+    static std::string DatabaseHome()
+    {
+        const passwd* entry = ::getpwuid(::getuid());
+        struct stat st {};
+        if (!entry || !entry->pw_dir || ::stat(entry->pw_dir, &st) != 0 || !S_ISDIR(st.st_mode))
+            return std::string();
+        return entry->pw_dir;
+    }
+    TempFolder m_folder;
+    std::string m_home = m_folder.File("home");
+    std::string m_missing = m_folder.File("gone/home");
+};
+
+TEST_P(SettingsFolders, FollowTheHomeAndTheXdgRules)
+{
+    const SettingsFolderCase& c = GetParam();
+    ASSERT_EQ(::mkdir(m_home.c_str(), 0777), 0);
+    if (c.expected.rfind(kDatabaseHome, 0) == 0 && DatabaseHome().empty())
+        GTEST_SKIP() << "this user's home in the password database does not exist";
+    ScopedEnvironment home("HOME", c.home ? std::optional<std::string>(Resolve(*c.home)) : std::nullopt);
+    ScopedEnvironment config("XDG_CONFIG_HOME", c.config);
+    const std::string expected = c.expected.empty() ? std::string() : Resolve(c.expected);
+    EXPECT_EQ(platform::SettingsFolder(), expected);
+    // Asking makes nothing: not the missing home, nor a folder in the home.
+    EXPECT_EQ(FolderEntries(m_folder.Path()), std::vector<std::string>{"home"});
+    EXPECT_EQ(FolderEntries(m_home), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFolders,
+    ::testing::Values(
+        SettingsFolderCase{"Home", kHomeFolder, std::nullopt, std::string(kHomeFolder) + "/.config/ravelist"},
+        SettingsFolderCase{"AbsoluteConfigHome", kHomeFolder, "/cfg/base", "/cfg/base/ravelist"},
+        // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
+        SettingsFolderCase{"RelativeConfigHome", kHomeFolder, "cfg/base", std::string(kHomeFolder) + "/.config/ravelist"},
+        SettingsFolderCase{"DotConfigHome", kHomeFolder, ".", std::string(kHomeFolder) + "/.config/ravelist"},
+        SettingsFolderCase{"EmptyConfigHome", kHomeFolder, "", std::string(kHomeFolder) + "/.config/ravelist"},
+        // A home that does not exist is never made: there is no settings folder.
+        SettingsFolderCase{"MissingHome", kMissingHome, std::nullopt, ""},
+        SettingsFolderCase{"MissingHomeRelativeConfigHome", kMissingHome, "cfg", ""},
+        // An absolute XDG_CONFIG_HOME does not depend on the home.
+        SettingsFolderCase{"MissingHomeAbsoluteConfigHome", kMissingHome, "/cfg/base", "/cfg/base/ravelist"},
+        // Without HOME the password database names the home.
+        SettingsFolderCase{"HomeUnset", std::nullopt, std::nullopt, std::string(kDatabaseHome) + "/.config/ravelist"},
+        SettingsFolderCase{"HomeEmpty", "", std::nullopt, std::string(kDatabaseHome) + "/.config/ravelist"}),
+    [](const ::testing::TestParamInfo<SettingsFolderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
