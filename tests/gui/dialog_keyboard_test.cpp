@@ -26,21 +26,7 @@ std::vector<std::string> TabStops(int templateId)
     return names;
 }
 
-class DialogKeyboardTest : public OrderFixture {
-protected:
-    void SetUp() override
-    {
-        OrderFixture::SetUp();
-        LoadOrder();
-        WriteFileBytes(In("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
-                                                "usersecurity.length_max=8\n");
-        frame.RefreshCommands();
-    }
-
-    void InDialog(QAction* action, const std::function<void(QWidget*)>& act) { InDialogThenEscape(action, act); }
-
-    CMainFrame frame{m_prompts};
-};
+using DialogKeyboardTest = LoadedWindowTest;
 
 TEST_F(DialogKeyboardTest, FocusStartsOnTheFirstTabStopAndTabFollowsTheTemplate)
 {

@@ -4,6 +4,7 @@
 // user presses them.
 
 #include "app/startup.h"
+#include "gui/qt/main_frame.h"
 #include "check/check_engine.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
@@ -161,9 +162,34 @@ protected:
         g_strIniPath = In("device.ini");
     }
 
+    // The order's properties file: security version M03, passwords of 4 to
+    // 8 characters.
+    void WriteProperties() const
+    {
+        WriteFileBytes(In("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
+                                                "usersecurity.length_max=8\n");
+    }
+
     TempFolder m_folder;
     test_support::ScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.File("cfg")};
     ScriptedPrompts m_prompts;
+};
+
+// The window with the order loaded and its properties file beside it:
+// every command enabled, each dialog one command away.
+class LoadedWindowTest : public OrderFixture {
+protected:
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        LoadOrder();
+        WriteProperties();
+        frame.RefreshCommands();
+    }
+
+    void InDialog(QAction* action, const std::function<void(QWidget*)>& act) { InDialogThenEscape(action, act); }
+
+    CMainFrame frame{m_prompts};
 };
 
 } // namespace gui_test

@@ -158,8 +158,7 @@ TEST_F(MainWindowTest, PasswordCommandNeedsThePropertiesFile)
     SelectIni(In("device.ini"));
     frame.PasswordAction()->trigger(); // no properties file: no dialog
     EXPECT_EQ(m_prompts.messages.back(), "Properties file is not found in the same folder as the INI file.");
-    WriteFileBytes(In("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
-                                            "usersecurity.length_max=8\n");
+    WriteProperties();
     InModal([&] { frame.PasswordAction()->trigger(); },
             [&](QWidget* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Password"));

@@ -25,8 +25,7 @@ protected:
         OrderFixture::SetUp();
         LoadOrder();
         frame.RefreshCommands();
-        WriteFileBytes(In("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
-                                                "usersecurity.length_max=8\n");
+        WriteProperties();
     }
     void InPassword(const std::function<void(QWidget*, QLineEdit*)>& act)
     {

@@ -68,19 +68,8 @@ TEST(ScreenFit, AWindowGoesAsNearItsPlaceAsTheAreaAllows)
     EXPECT_EQ(PlaceInside(QRect(1150, 280, 100, 50), frame, area), QRect(1097, 246, 100, 50));
 }
 
-class WindowPlacementTest : public OrderFixture {
+class WindowPlacementTest : public LoadedWindowTest {
 protected:
-    void SetUp() override
-    {
-        OrderFixture::SetUp();
-        LoadOrder();
-        WriteFileBytes(In("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
-                                                "usersecurity.length_max=8\n");
-        frame.RefreshCommands();
-    }
-
-    void InDialog(QAction* action, const std::function<void(QWidget*)>& act) { InDialogThenEscape(action, act); }
-
     // The five dialogs with the commands that open them.
     struct DialogCase {
         int templateId;
@@ -95,7 +84,6 @@ protected:
                 {IDD_PASSWORD, frame.PasswordAction()}};
     }
 
-    CMainFrame frame{m_prompts};
 };
 
 TEST_F(WindowPlacementTest, FixedSizeDialogsOfferNeitherMinimizeNorMaximize)
