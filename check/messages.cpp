@@ -14,12 +14,17 @@ constexpr std::size_t kFirstHexEntry = kFirstGeneralEntry + MSG_NOT_CONFIGURATIO
 constexpr std::size_t kFirstOptionEntry = kFirstHexEntry + HEX_ERROR_DATA_AFTER_END;
 constexpr std::size_t kFirstSegmentEntry = kFirstOptionEntry + OPTION_ERROR_DATA_AFTER_END;
 constexpr std::size_t kFirstAppendedEntry = kFirstSegmentEntry + SEGMENT_ERROR_DATA_AFTER_END;
+// The general codes after the first five follow the appended data errors.
+constexpr int kFirstAppendedGeneralCode = MSG_CANT_READ;
+constexpr int kLastGeneralCode = MSG_OUTPUT_IS_OUTPUT;
+constexpr std::size_t kFirstAppendedGeneralEntry = kFirstAppendedEntry + 3;
 
 // The entry numbers the system has always had: general = code + 2, the
 // blocks at 7, 19 and 29, the later codes from 39 on.
 static_assert(kFirstGeneralEntry == 2 && kFirstHexEntry == 7 && kFirstOptionEntry == 19
               && kFirstSegmentEntry == 29 && kFirstAppendedEntry == 39);
-static_assert(kFirstAppendedEntry + 3 == kMessageCount);
+static_assert(kFirstAppendedGeneralEntry == 42);
+static_assert(kFirstAppendedGeneralEntry + (kLastGeneralCode - kFirstAppendedGeneralCode + 1) == kMessageCount);
 
 constexpr std::size_t kNoEntry = kMessageCount;
 
@@ -53,8 +58,10 @@ constexpr std::size_t DataErrorEntry(int category, int code)
 
 constexpr std::size_t GeneralEntry(int code)
 {
-    if (code < MSG_CANT_OPEN || code > MSG_NOT_CONFIGURATION)
+    if (code < MSG_CANT_OPEN || code > kLastGeneralCode)
         return kNoEntry;
+    if (code >= kFirstAppendedGeneralCode)
+        return kFirstAppendedGeneralEntry + static_cast<std::size_t>(code - kFirstAppendedGeneralCode);
     return kFirstGeneralEntry + static_cast<std::size_t>(code);
 }
 
@@ -128,6 +135,16 @@ constexpr MessageRow kMessageRows[] = {
     {DATA_ERROR_HEX, HEX_ERROR_DATA_AFTER_END, "Hex data error : Data after the end record"},
     {DATA_ERROR_OPTION, OPTION_ERROR_DATA_AFTER_END, "Option data error : Data after the end mark"},
     {DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_AFTER_END, "LCD segment data error : Data after the end mark"},
+    // A read error, which would otherwise end the file where it happened.
+    {kByGeneralCode, MSG_CANT_READ, "Can't read file : %s"},
+    // An output that is a file the run reads or writes already.
+    {kByGeneralCode, MSG_PACKED_IS_INI, "Packed file is the device INI file : %s"},
+    {kByGeneralCode, MSG_PACKED_IS_PROPERTIES, "Packed file is the properties file : %s"},
+    {kByGeneralCode, MSG_PACKED_IS_INPUT, "Packed file is an input file : %s"},
+    {kByGeneralCode, MSG_OUTPUT_IS_INI, "Output file is the device INI file : %s"},
+    {kByGeneralCode, MSG_OUTPUT_IS_PROPERTIES, "Output file is the properties file : %s"},
+    {kByGeneralCode, MSG_OUTPUT_IS_PACKED, "Output file is the packed file : %s"},
+    {kByGeneralCode, MSG_OUTPUT_IS_OUTPUT, "Output file is another output file : %s"},
 };
 
 // Each row names an entry, and no two rows the same one: with as many rows

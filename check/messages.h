@@ -14,13 +14,28 @@ enum CompletionNotice {
     MSG_ENTRY_UNPACK_COMPLETED = 1, // Unpack completed!
 };
 
-// General message codes: entry = code + 2.
+// General message codes: entry = code + 2 for the first five; the codes
+// after them came later and stand at the table's end, from entry 42 on.
 enum MessageCode {
     MSG_CANT_OPEN = 0,         // Can't open file : %s
     MSG_FILE_NAME = 1,         // File name error : %s
     MSG_CANT_WRITE = 2,        // Can't write file : %s
     MSG_ILLEGAL_CHAR = 3,      // Illegal character : %s
     MSG_NOT_CONFIGURATION = 4, // document file is not configuration.
+    // A read that failed (an I/O error), which would otherwise be taken for
+    // the end of the file.
+    MSG_CANT_READ = 5, // Can't read file : %s
+    // An output of the run that is a file the run reads, or another of its
+    // outputs (the same file by identity, links followed): nothing is
+    // written. Each names the output's role, the other file's role and the
+    // output's path.
+    MSG_PACKED_IS_INI = 6,         // Packed file is the device INI file : %s
+    MSG_PACKED_IS_PROPERTIES = 7,  // Packed file is the properties file : %s
+    MSG_PACKED_IS_INPUT = 8,       // Packed file is an input file : %s
+    MSG_OUTPUT_IS_INI = 9,         // Output file is the device INI file : %s
+    MSG_OUTPUT_IS_PROPERTIES = 10, // Output file is the properties file : %s
+    MSG_OUTPUT_IS_PACKED = 11,     // Output file is the packed file : %s
+    MSG_OUTPUT_IS_OUTPUT = 12,     // Output file is another output file : %s
 };
 
 // Data-error categories. Each category's last code (..._DATA_AFTER_END)
@@ -80,7 +95,7 @@ enum SegmentErrorCode {
     SEGMENT_ERROR_DATA_AFTER_END = 10, // Data after the end mark
 };
 
-constexpr std::size_t kMessageCount = 42;
+constexpr std::size_t kMessageCount = 50;
 extern const std::array<const char*, kMessageCount> g_apszMessages;
 
 // The text of general message `code` (MSG_...), or nullptr for a code that

@@ -51,7 +51,7 @@ protected:
 
 TEST(MessageTable, EntriesAndCategories)
 {
-    ASSERT_EQ(kMessageCount, 42u);
+    ASSERT_EQ(kMessageCount, 50u);
     EXPECT_STREQ(g_apszMessages[0], "Pack completed!");
     EXPECT_STREQ(g_apszMessages[MSG_CANT_OPEN + 2], "Can't open file : %s");
     EXPECT_STREQ(g_apszMessages[MSG_NOT_CONFIGURATION + 2], "document file is not configuration.");
@@ -83,7 +83,7 @@ TEST(MessageTable, EntriesAndCategories)
 }
 
 // The table as reports and documents number it: the 39 entries of old,
-// then the three data errors added at its end.
+// then the three data errors and the general messages added at its end.
 TEST(MessageTable, EveryEntryStandsInItsPlace)
 {
     const char* const expected[] = {
@@ -129,6 +129,14 @@ TEST(MessageTable, EveryEntryStandsInItsPlace)
         "Hex data error : Data after the end record",
         "Option data error : Data after the end mark",
         "LCD segment data error : Data after the end mark",
+        "Can't read file : %s",
+        "Packed file is the device INI file : %s",
+        "Packed file is the properties file : %s",
+        "Packed file is an input file : %s",
+        "Output file is the device INI file : %s",
+        "Output file is the properties file : %s",
+        "Output file is the packed file : %s",
+        "Output file is another output file : %s",
     };
     ASSERT_EQ(std::size(expected), kMessageCount);
     for (std::size_t i = 0; i < kMessageCount; ++i)
@@ -156,6 +164,21 @@ TEST(MessageTable, EveryNameChoosesItsMessage)
     for (const General& g : generals) {
         EXPECT_STREQ(GeneralMessageText(g.code), g.text) << g.code;
         EXPECT_STREQ(g_apszMessages[g.code + 2], g.text) << g.code; // entry = code + 2
+    }
+    // The later general codes, from entry 42 on.
+    const General appended[] = {
+        {MSG_CANT_READ, "Can't read file : %s"},
+        {MSG_PACKED_IS_INI, "Packed file is the device INI file : %s"},
+        {MSG_PACKED_IS_PROPERTIES, "Packed file is the properties file : %s"},
+        {MSG_PACKED_IS_INPUT, "Packed file is an input file : %s"},
+        {MSG_OUTPUT_IS_INI, "Output file is the device INI file : %s"},
+        {MSG_OUTPUT_IS_PROPERTIES, "Output file is the properties file : %s"},
+        {MSG_OUTPUT_IS_PACKED, "Output file is the packed file : %s"},
+        {MSG_OUTPUT_IS_OUTPUT, "Output file is another output file : %s"},
+    };
+    for (std::size_t i = 0; i < std::size(appended); ++i) {
+        EXPECT_STREQ(GeneralMessageText(appended[i].code), appended[i].text) << appended[i].code;
+        EXPECT_STREQ(g_apszMessages[42 + i], appended[i].text) << appended[i].code;
     }
 
     struct DataError {
@@ -206,9 +229,9 @@ TEST(MessageTable, EveryNameChoosesItsMessage)
 TEST(MessageTable, CodesOutsideTheEnumerationsNameNoMessage)
 {
     EXPECT_EQ(GeneralMessageText(MSG_CANT_OPEN - 1), nullptr);
-    EXPECT_EQ(GeneralMessageText(MSG_NOT_CONFIGURATION + 1), nullptr);
+    EXPECT_EQ(GeneralMessageText(MSG_OUTPUT_IS_OUTPUT + 1), nullptr);
     // Such a code shows its argument alone, cut before a CR as any message.
-    EXPECT_EQ(FormatGeneralMessage(MSG_NOT_CONFIGURATION + 1, "C:\\x.fdc\rrest"), "C:\\x.fdc");
+    EXPECT_EQ(FormatGeneralMessage(MSG_OUTPUT_IS_OUTPUT + 1, "C:\\x.fdc\rrest"), "C:\\x.fdc");
 
     const int unnamed[][2] = {
         {DATA_ERROR_HEX, HEX_ERROR_DATA_AFTER_END + 1},
