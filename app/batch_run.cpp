@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include "app/file_names.h"
+#include "app/run_files.h"
 #include "state/run_state.h"
 #include "check/messages.h"
 #include "check/reporter.h"
@@ -76,7 +77,7 @@ int CheckBatchNames()
 
 int RunBatch()
 {
-    if (!CheckBatchNames())
+    if (!CheckBatchNames() || !CheckRunOutputs())
         return 0;
     if (g_nRunMode == RUN_MODE_PACK) {
         CDataChecker checker;

@@ -1,6 +1,7 @@
 #include "app/dialog_rules.h"
 
 #include "app/file_names.h"
+#include "app/run_files.h"
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
@@ -137,7 +138,7 @@ void ShowCompletion()
 
 int RunGuiOperation(IFileListDialog& dialog, IUserPrompts& prompts)
 {
-    if (!CheckDialogNames(dialog, prompts))
+    if (!CheckDialogNames(dialog, prompts) || !CheckRunOutputs())
         return 0;
     prompts.SetBusy(true);
     int ok = 0;

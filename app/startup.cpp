@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/file_names.h"
 #include "app/program_info.h"
+#include "app/run_files.h"
 #include "state/run_state.h"
 #include "model/device_ini.h"
 #include "platform/output_files.h"
@@ -235,14 +236,23 @@ void SaveSettingsFile()
 {
     if (g_strSettingsPath.empty())
         return; // no home: the run has no settings file
-    const FolderPrefix prefix = SplitFolderPrefix(g_strSettingsPath);
+    // The file holds one line: a path with a line end in it would give it
+    // two, and the next start would read another path. Such a path is not
+    // remembered; the one remembered before stays.
+    if (g_strIniPath.find_first_of("\r\n") != std::string::npos)
+        return;
+    // A settings file that is a file of the order (a device INI file named
+    // ravelist.ini in the settings folder, say) is never written over.
+    if (IsFileOfTheOrder(g_strSettingsPath))
+        return;
+    // Written as every output is: a read-only settings file is the user's
+    // choice and stays as it is, a link stays a link.
     CRawOutputFile file;
-    std::string tempPath;
     bool bFoldersCreated = false;
-    if (!CreateTemporaryFileWithFolders(file, prefix, kSettingsTempName, tempPath, bFoldersCreated))
+    if (!CreateOutputWithFolders(file, g_strSettingsPath, kSettingsTempName, bFoldersCreated))
         return;
     file.Write(g_strIniPath + "\r\n");
-    CommitTemporaryFile(file, tempPath, g_strSettingsPath);
+    file.CommitOutput();
 }
 
 int RunBatchStartup()

@@ -1,5 +1,6 @@
 // Packing: the checked data files of an order into one packed file, written
-// under a temporary name and renamed into place when complete.
+// as an output of the output rule (platform/output_files.h): it stands under
+// its name only once complete.
 
 #include "check/messages.h"
 #include "check/reporter.h"
@@ -65,10 +66,8 @@ int CDataChecker::PackDataFiles()
         ReportWriteError(packedPath);
         return 0;
     }
-    std::string tempPath;
     bool bFoldersCreated = false;
-    if (!CreateTemporaryFileWithFolders(g_engine.m_fileTarget, prefix, kPackTempName, tempPath,
-                                        bFoldersCreated)) {
+    if (!CreateOutputWithFolders(g_engine.m_fileTarget, packedPath, kPackTempName, bFoldersCreated)) {
         ReportWriteError(packedPath);
         return 0;
     }
@@ -78,7 +77,7 @@ int CDataChecker::PackDataFiles()
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
         g_pCurInputFile = file.get();
         if (!g_engine.m_fileSource.Open(file->m_strPath)) {
-            DiscardTemporaryFile(g_engine.m_fileTarget, tempPath);
+            g_engine.m_fileTarget.Close(); // the unfinished output is given up
             if (bFoldersCreated)
                 RemoveCreatedFolder(prefix.drive, prefix.folder);
             ReportError(MSG_CANT_OPEN, file->m_strPath);
@@ -95,8 +94,8 @@ int CDataChecker::PackDataFiles()
             if (HasFramingLine(section->m_strComment))
                 WriteText(g_engine.m_fileTarget, PackedCommentLine(*section, packedPath));
             if (!RunSectionChecker(*this, *section)) {
-                // The checker has reported and closed both files.
-                DiscardTemporaryFile(g_engine.m_fileTarget, tempPath);
+                // The checker has reported and closed both files, which
+                // gave up the unfinished output.
                 return 0;
             }
             if (HasFramingLine(section->m_strEndLine))
@@ -105,7 +104,7 @@ int CDataChecker::PackDataFiles()
         // A second image or document after the last section would be left
         // out of the packed file.
         if (pLastPacked && !CheckNothingAfterSections(pLastPacked->m_nKind)) {
-            DiscardTemporaryFile(g_engine.m_fileTarget, tempPath);
+            g_engine.m_fileTarget.Close();
             return 0;
         }
         g_engine.m_fileSource.Close();
@@ -114,8 +113,8 @@ int CDataChecker::PackDataFiles()
     WriteLines(SecurityBlockLines(g_runOptions));
 
     // The finished file replaces any earlier one in one step; a failed write,
-    // close or rename leaves the earlier file as it was.
-    if (!CommitTemporaryFile(g_engine.m_fileTarget, tempPath, packedPath)) {
+    // sync or rename leaves the earlier file as it was.
+    if (!g_engine.m_fileTarget.CommitOutput()) {
         ReportWriteError(packedPath);
         return 0;
     }

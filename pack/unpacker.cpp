@@ -65,12 +65,11 @@ private:
     int FailData(int category, int code);
 
     CDataChecker m_checker;
-    std::string m_tempPath;
 };
 
 int CUnpackRun::FailWrite(const std::string& path)
 {
-    DiscardTemporaryFile(g_engine.m_fileTarget, m_tempPath);
+    g_engine.m_fileTarget.Close(); // the unfinished output is given up
     ReportWriteError(path);
     g_engine.m_fileSource.Close();
     return 0;
@@ -78,7 +77,7 @@ int CUnpackRun::FailWrite(const std::string& path)
 
 int CUnpackRun::FailData(int category, int code)
 {
-    DiscardTemporaryFile(g_engine.m_fileTarget, m_tempPath);
+    g_engine.m_fileTarget.Close();
     ReportDataError(category, code);
     g_engine.m_fileSource.Close();
     return 0;
@@ -121,10 +120,8 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
     }
     g_engine.m_apszCleanup.push_back(outputPath);
 
-    const FolderPrefix prefix = SplitFolderPrefix(outputPath);
     bool bFoldersCreated = false;
-    if (!CreateTemporaryFileWithFolders(g_engine.m_fileTarget, prefix, kUnpackTempName, m_tempPath,
-                                        bFoldersCreated)) {
+    if (!CreateOutputWithFolders(g_engine.m_fileTarget, outputPath, kUnpackTempName, bFoldersCreated)) {
         ReportWriteError(outputPath);
         g_engine.m_fileSource.Close();
         return 0;
@@ -136,13 +133,11 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
     if (!EndsWithUsa(outputPath))
         WriteText(g_engine.m_fileTarget, std::string(1, '\x1A'));
     // An earlier file at the output path is replaced only by a complete one.
-    if (!CommitTemporaryFile(g_engine.m_fileTarget, m_tempPath, outputPath)) {
-        m_tempPath.clear();
+    if (!g_engine.m_fileTarget.CommitOutput()) {
         ReportWriteError(outputPath);
         g_engine.m_fileSource.Close();
         return 0;
     }
-    m_tempPath.clear();
     return 1;
 }
 
@@ -190,8 +185,8 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
     default: ok = 1; break;
     }
     if (!ok) {
-        // The check has reported and closed both files.
-        DiscardTemporaryFile(g_engine.m_fileTarget, m_tempPath);
+        // The check has reported and closed both files, which gave up the
+        // unfinished output.
         return 0;
     }
 

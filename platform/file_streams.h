@@ -40,4 +40,25 @@ public:
     virtual bool Close() = 0;
 };
 
+// A file a run produces (IFileSystem::CreateOutput): written like any
+// output stream, it becomes the file at its path only when committed.
+// Destroying one that was not committed discards it: the file at the path
+// is then as it was, and no temporary file is left.
+class IOutputFile : public IOutputStream {
+public:
+    // Puts the finished file in place: synced, given its name over the
+    // earlier file in one step, its folder synced. False when any of that
+    // failed; the output is then discarded. Once committed or failed, the
+    // file takes no further call.
+    virtual bool Commit() = 0;
+};
+
+// Why an output could not be opened.
+enum class OutputRefusal {
+    None,
+    Folder,       // the path names a folder
+    ReadOnly,     // a read-only file stands there; it is not replaced
+    CannotCreate, // no file can be made there: the folder is missing or not writable
+};
+
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/descriptor_streams.h"
 #include "platform/file_system_seam.h"
+#include "platform/host_output.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -106,6 +107,17 @@ public:
         const bool bExclusive = creation == Creation::Exclusive;
         const std::string host = bExclusive ? ToHostPath(path) : ExistingHostPath(ToHostPath(path));
         return CreateDescriptorForWriting(host, bExclusive);
+    }
+
+    FileIdentity Identify(const std::string& path) const override
+    {
+        return IdentifyHostFile(ExistingHostPath(ToHostPath(path)));
+    }
+
+    std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
+                                              OutputRefusal& refusal) override
+    {
+        return CreateHostOutput(ExistingHostPath(ToHostPath(path)), tempBase, refusal);
     }
 };
 

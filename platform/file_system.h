@@ -5,6 +5,7 @@
 // ToExistingHostPath where a file named by the user or the INI file may
 // exist under another letter case).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,23 @@ int RemoveFolder(const std::string& path);
 // Returns 1 or 0.
 int RenameFile(const std::string& from, const std::string& to);
 int RemoveFile(const std::string& path);
+
+// Who a file is: the same under every name that reaches it (symbolic and
+// hard links, the letter-case fallback, "." and ".."). An existing file is
+// its device and inode (on Windows its volume serial and file index); a
+// file yet to be made is its folder's identity and its name there, letter
+// case folded (Windows ignores it, and on a POSIX host the letter-case
+// fallback takes a second name of another case for the first one's file
+// once that is made); when the folder is missing too, the full path as
+// text. Links are followed to the end.
+struct FileIdentity {
+    bool bExists = false;
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::string name; // empty for an existing file
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentifyFile(const std::string& path);
 
 std::string ProgramPath();
 std::string CurrentFolder();

@@ -42,4 +42,6 @@ int RenameFile(const std::string& from, const std::string& to)
 
 int RemoveFile(const std::string& path) { return SelectedFileSystem().RemoveFile(path) ? 1 : 0; }
 
+FileIdentity IdentifyFile(const std::string& path) { return SelectedFileSystem().Identify(path); }
+
 } // namespace platform

@@ -40,6 +40,16 @@ public:
     };
     // Opens a file for writing from its start. Null when it cannot be made.
     virtual std::unique_ptr<IOutputStream> CreateForWriting(const std::string& path, Creation creation) = 0;
+
+    virtual FileIdentity Identify(const std::string& path) const = 0;
+
+    // Opens the file a run produces at `path` (the output rule,
+    // output_files.h): a file there is replaced only when the output is
+    // committed; tempBase starts the name of the temporary file in the
+    // folder ("Pack.tmp"). Null, with the reason, when the path cannot take
+    // an output.
+    virtual std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
+                                                      OutputRefusal& refusal) = 0;
 };
 
 // The host's file system in this build.

@@ -9,6 +9,7 @@
 
 #include "platform/descriptor_streams.h"
 #include "platform/file_system_seam.h"
+#include "platform/host_output.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -72,6 +73,14 @@ public:
     std::unique_ptr<IOutputStream> CreateForWriting(const std::string& path, Creation creation) override
     {
         return CreateDescriptorForWriting(ToHostPath(path), creation == Creation::Exclusive);
+    }
+
+    FileIdentity Identify(const std::string& path) const override { return IdentifyHostFile(ToHostPath(path)); }
+
+    std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
+                                              OutputRefusal& refusal) override
+    {
+        return CreateHostOutput(ToHostPath(path), tempBase, refusal);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -56,7 +57,90 @@ private:
     std::shared_ptr<std::string> m_data;
 };
 
+// An output of the volume: a temporary file beside the target, renamed over
+// it at the commit.
+class MemoryOutputFile final : public IOutputFile {
+public:
+    MemoryOutputFile(MemoryVolume& volume, std::string tempPath, std::string target,
+                     std::unique_ptr<IOutputStream> stream)
+        : m_volume(volume), m_temp(std::move(tempPath)), m_target(std::move(target)), m_stream(std::move(stream))
+    {
+    }
+    ~MemoryOutputFile() override { Close(); }
+    MemoryOutputFile(const MemoryOutputFile&) = delete;
+    MemoryOutputFile& operator=(const MemoryOutputFile&) = delete;
+
+    long long Write(const char* data, std::size_t size) override { return m_stream->Write(data, size); }
+    bool Sync() override { return !m_volume.SyncFails(); }
+    bool Close() override
+    {
+        if (!m_temp.empty())
+            m_volume.RemoveFile(m_temp);
+        m_temp.clear();
+        return true;
+    }
+    bool Commit() override
+    {
+        if (m_temp.empty())
+            return false;
+        const bool bDone = Sync() && m_volume.RenameFile(m_temp, m_target);
+        if (bDone)
+            m_temp.clear();
+        Close();
+        return bDone;
+    }
+
+private:
+    MemoryVolume& m_volume;
+    std::string m_temp; // empty once committed or discarded
+    std::string m_target;
+    std::unique_ptr<IOutputStream> m_stream;
+};
+
 } // namespace
+
+FileIdentity MemoryVolume::Identify(const std::string& path) const
+{
+    const std::string key = Key(path);
+    FileIdentity id;
+    const auto it = m_entries.find(key);
+    if (it != m_entries.end() && !it->second.bFolder) {
+        id.bExists = true;
+        id.volume = 1;
+        id.index = reinterpret_cast<std::uintptr_t>(it->second.data.get());
+        return id;
+    }
+    id.bExists = it != m_entries.end() || key == "/";
+    id.name = key;
+    return id;
+}
+
+std::unique_ptr<IOutputFile> MemoryVolume::CreateOutput(const std::string& path, const std::string& tempBase,
+                                                        OutputRefusal& refusal)
+{
+    const std::string key = Key(path);
+    refusal = OutputRefusal::CannotCreate;
+    if (FolderExists(key)) {
+        refusal = OutputRefusal::Folder;
+        return nullptr;
+    }
+    if (IsReadOnly(key)) {
+        refusal = OutputRefusal::ReadOnly;
+        return nullptr;
+    }
+    const std::string parent = Parent(key);
+    if (key.empty() || !FolderExists(parent))
+        return nullptr;
+    const std::string folder = parent.empty() ? std::string() : parent == "/" ? parent : parent + "/";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string temp = folder + tempBase + "." + std::to_string(m_nTempCounter++);
+        if (auto stream = CreateForWriting(temp, Creation::Exclusive)) {
+            refusal = OutputRefusal::None;
+            return std::make_unique<MemoryOutputFile>(*this, temp, key, std::move(stream));
+        }
+    }
+    return nullptr;
+}
 
 std::string MemoryVolume::Key(const std::string& path)
 {

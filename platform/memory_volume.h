@@ -59,6 +59,17 @@ public:
     bool RemoveFile(const std::string& path) override;
     std::unique_ptr<IInputStream> OpenForReading(const std::string& path) override;
     std::unique_ptr<IOutputStream> CreateForWriting(const std::string& path, Creation creation) override;
+    // A file is its content's own object, a name yet unused its path: the
+    // volume has no links and keeps letter case.
+    FileIdentity Identify(const std::string& path) const override;
+    // The temporary file is tempBase.N in the target's folder, renamed over
+    // the target at the commit; no process is asked about leftovers.
+    std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
+                                              OutputRefusal& refusal) override;
+    // Test seam: while set, the sync of an output's commit fails, as a disk
+    // that reports an I/O error does.
+    void SetSyncFails(bool bFails) { m_bSyncFails = bFails; }
+    bool SyncFails() const { return m_bSyncFails; }
 
 private:
     struct Entry {
@@ -71,6 +82,8 @@ private:
     bool FolderExists(const std::string& key) const;
 
     std::map<std::string, Entry> m_entries;
+    bool m_bSyncFails = false;
+    unsigned long m_nTempCounter = 0;
 };
 
 } // namespace platform

@@ -47,14 +47,17 @@ void CreateFolderLevels(const std::string& drive, const std::string& folder)
         platform::CreateFolder(path);
 }
 
-int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
-                        std::string& tempPath)
+namespace {
+
+// A fresh file named baseName.PID.N in the prefix's folder.
+int CreateProbeFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
+                    std::string& path)
 {
     const std::string stem = prefix.drive + prefix.folder + baseName + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string candidate = stem + std::to_string(g_nTempCounter++);
         if (file.CreateExclusive(candidate)) {
-            tempPath = candidate;
+            path = candidate;
             return 1;
         }
         if (!platform::PathExists(candidate))
@@ -63,40 +66,53 @@ int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const 
     return 0;
 }
 
+} // namespace
+
 bool CanCreateFileIn(const FolderPrefix& prefix, const std::string& baseName)
 {
     CRawOutputFile probe;
     std::string probePath;
-    if (!CreateTemporaryFile(probe, prefix, baseName, probePath))
+    if (!CreateProbeFile(probe, prefix, baseName, probePath))
         return false;
-    DiscardTemporaryFile(probe, probePath);
+    probe.Close();
+    platform::RemoveFile(probePath);
     return true;
 }
 
-int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& prefix,
-                                   const std::string& baseName, std::string& tempPath,
-                                   bool& bFoldersCreated)
+int CreateOutputWithFolders(CRawOutputFile& file, const std::string& path, const std::string& tempBase,
+                            bool& bFoldersCreated)
 {
-    if (CreateTemporaryFile(file, prefix, baseName, tempPath))
+    if (file.CreateOutput(path, tempBase))
         return 1;
+    if (file.Refusal() != platform::OutputRefusal::CannotCreate)
+        return 0;
+    const FolderPrefix prefix = SplitFolderPrefix(path);
     CreateFolderLevels(prefix.drive, prefix.folder);
     bFoldersCreated = true;
-    return CreateTemporaryFile(file, prefix, baseName, tempPath);
+    return file.CreateOutput(path, tempBase);
 }
 
-int CommitTemporaryFile(CRawOutputFile& file, const std::string& tempPath, const std::string& finalPath)
+bool FindOutputClash(const std::vector<std::string>& reads, const std::vector<std::string>& outputs,
+                     OutputClash& clash)
 {
-    if (!file.CloseSynced() || !platform::RenameFile(tempPath, finalPath)) {
-        platform::RemoveFile(tempPath);
-        return 0;
+    std::vector<platform::FileIdentity> readIds;
+    for (const std::string& path : reads)
+        readIds.push_back(platform::IdentifyFile(path));
+    std::vector<platform::FileIdentity> outputIds;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        outputIds.push_back(platform::IdentifyFile(outputs[i]));
+        for (std::size_t j = 0; j < readIds.size(); ++j) {
+            if (readIds[j].bExists && readIds[j] == outputIds[i]) {
+                clash = {i, false, j};
+                return true;
+            }
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (outputIds[j] == outputIds[i]) {
+                clash = {i, true, j};
+                return true;
+            }
+        }
     }
-    return 1;
-}
-
-void DiscardTemporaryFile(CRawOutputFile& file, std::string& tempPath)
-{
-    file.Close();
-    if (!tempPath.empty())
-        platform::RemoveFile(tempPath);
-    tempPath.clear();
+    return false;
 }

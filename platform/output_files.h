@@ -1,8 +1,7 @@
 #pragma once
 // How the programs produce a file (a packed file, an unpacked data file,
-// the settings file, a ROM data file): a temporary file with a name unique
-// to this run in the destination folder, created exclusively, renamed over
-// the final name only when it is complete; and the folders along the way.
+// the settings file, a ROM data file, a device INI file): the output rule
+// below; the folders along the way; and whether a folder takes a file.
 
 #include "platform/file_system.h"
 #include "platform/raw_output_file.h"
@@ -29,11 +28,6 @@ std::vector<std::string> FolderPathLevels(const std::string& drive, const std::s
 // file created in the folder afterwards tells whether the path is there.
 void CreateFolderLevels(const std::string& drive, const std::string& folder);
 
-// Creates a fresh temporary file named baseName + a unique ending in the
-// prefix's folder. Returns 1 with tempPath set, or 0.
-int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const std::string& baseName,
-                        std::string& tempPath);
-
 // Whether a file can be made in the prefix's folder, found by making one:
 // a temporary file of baseName is created and removed again. Permissions,
 // a read-only medium, an access rule of the system all say no the same way,
@@ -41,18 +35,39 @@ int CreateTemporaryFile(CRawOutputFile& file, const FolderPrefix& prefix, const 
 // folder that does not exist.
 bool CanCreateFileIn(const FolderPrefix& prefix, const std::string& baseName);
 
-// Creates the temporary file; when that fails, creates the folders of the
-// prefix (CreateFolderLevels) and tries once more. Sets bFoldersCreated
-// when it had to.
-int CreateTemporaryFileWithFolders(CRawOutputFile& file, const FolderPrefix& prefix,
-                                   const std::string& baseName, std::string& tempPath,
-                                   bool& bFoldersCreated);
+// The output rule, one for every program: a file is produced through
+// CRawOutputFile::CreateOutput and CommitOutput, which
+// - write it under a temporary name in the folder of the file it replaces
+//   (platform/temporary_names.h), where it gets its name only when it is
+//   complete and synced, in one step over the earlier file, whose folder
+//   is then synced; a failure anywhere leaves the earlier file as it was;
+// - keep a symbolic link a link (the file it names is replaced), write a
+//   FIFO or a device directly, refuse a folder and a read-only file;
+// - keep the replaced file's permissions (and owner and group where the
+//   process may set them); a new file gets those the umask gives;
+// - leave no temporary file behind: on Linux it has no name until the
+//   commit; elsewhere SIGINT, SIGTERM and SIGHUP (Ctrl+C and closing the
+//   console on Windows) delete it, and the next run writing into the
+//   folder removes those of a process that is gone.
+// Before anything is written, every output of a run is held against every
+// file the run reads and against the other outputs (FindOutputClash).
 
-// Closes the finished temporary file and renames it over the final path in
-// one step. On failure the temporary file is removed and 0 is returned; the
-// previous file at the final path is then untouched.
-int CommitTemporaryFile(CRawOutputFile& file, const std::string& tempPath, const std::string& finalPath);
+// Opens an output (CreateOutput); when no file can be made there, creates
+// the folders of its path (CreateFolderLevels) and tries once more. Sets
+// bFoldersCreated when it had to.
+int CreateOutputWithFolders(CRawOutputFile& file, const std::string& path, const std::string& tempBase,
+                            bool& bFoldersCreated);
 
-// Closes and removes an unfinished temporary file (nothing when tempPath is
-// empty).
-void DiscardTemporaryFile(CRawOutputFile& file, std::string& tempPath);
+// An output of a run that is one of the files the run reads, or an output
+// before it: the same file by identity (IdentifyFile), whatever names,
+// links or letter case reach it. A file read that does not exist is
+// nothing an output could destroy and is passed over.
+struct OutputClash {
+    std::size_t output = 0; // index into the outputs
+    bool bWithOutput = false; // the other file is an output, not a file read
+    std::size_t other = 0;  // index into the files read, or into the outputs
+};
+// Finds the first clash, the outputs taken in order, each held against the
+// files read in order, then against the outputs before it.
+bool FindOutputClash(const std::vector<std::string>& reads, const std::vector<std::string>& outputs,
+                     OutputClash& clash);

@@ -15,12 +15,43 @@ int CRawOutputFile::OpenWith(const std::string& path, bool bExclusive)
     Close();
     using Creation = platform::IFileSystem::Creation;
     m_stream = platform::SelectedFileSystem().CreateForWriting(path, bExclusive ? Creation::Exclusive : Creation::Truncate);
+    m_pOutput = nullptr;
+    m_refusal = m_stream ? platform::OutputRefusal::None : platform::OutputRefusal::CannotCreate;
     if (!m_stream)
         return 0;
     m_bFailed = false;
     m_buffer.clear();
     m_buffer.reserve(kBlockSize);
     return 1;
+}
+
+int CRawOutputFile::CreateOutput(const std::string& path, const std::string& tempBase)
+{
+    Close();
+    std::unique_ptr<platform::IOutputFile> output =
+        platform::SelectedFileSystem().CreateOutput(path, tempBase, m_refusal);
+    if (!output)
+        return 0;
+    m_pOutput = output.get();
+    m_stream = std::move(output);
+    m_bFailed = false;
+    m_buffer.clear();
+    m_buffer.reserve(kBlockSize);
+    return 1;
+}
+
+int CRawOutputFile::CommitOutput()
+{
+    if (!IsOpen() || !m_pOutput)
+        return 0;
+    Flush();
+    if (!m_bFailed && !m_pOutput->Commit())
+        m_bFailed = true;
+    m_stream.reset(); // an output not committed is given up here
+    m_pOutput = nullptr;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    return m_bFailed ? 0 : 1;
 }
 
 int CRawOutputFile::Create(const std::string& path)
@@ -107,6 +138,7 @@ int CRawOutputFile::CloseFile(bool bSync)
     if (!m_stream->Close())
         m_bFailed = true;
     m_stream.reset();
+    m_pOutput = nullptr;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     return m_bFailed ? 0 : 1;

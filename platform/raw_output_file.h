@@ -24,6 +24,19 @@ public:
     // temporary files that must not be shared). Returns 1 or 0.
     int CreateExclusive(const std::string& path);
 
+    // Opens the file a run produces at `path` under the output rule
+    // (output_files.h): the bytes go to a temporary file whose name starts
+    // with tempBase ("Pack.tmp"), which CommitOutput puts in place; Close,
+    // or destroying the object, gives it up and leaves the file at the
+    // path as it was. Returns 1, or 0 with Refusal() saying why.
+    int CreateOutput(const std::string& path, const std::string& tempBase);
+    platform::OutputRefusal Refusal() const { return m_refusal; }
+    // Finishes an output of CreateOutput: every byte written, synced and
+    // in place under its name. Returns 1, or 0 when a write, the sync, the
+    // naming or the folder's sync failed; the output is then given up (on
+    // a failed folder sync the new file may already stand at the path).
+    int CommitOutput();
+
     // Appends bytes. Returns 1, or 0 when the data could not be written.
     int Write(const char* data, std::size_t size);
     int Write(const std::string& text) { return Write(text.data(), text.size()); }
@@ -52,6 +65,8 @@ private:
     int CloseFile(bool bSync);
 
     std::unique_ptr<platform::IOutputStream> m_stream; // null while closed
+    platform::IOutputFile* m_pOutput = nullptr;          // m_stream, when it is an output of CreateOutput
+    platform::OutputRefusal m_refusal = platform::OutputRefusal::None;
     bool m_bFailed = false;
     std::string m_buffer;
     static long long s_nFailAfter;

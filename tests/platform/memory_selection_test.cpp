@@ -198,14 +198,20 @@ TEST_F(MemorySelection, EveryOperationWorksOnTheVolumeAndLeavesTheDiskAlone)
              EXPECT_EQ(file.Close(), 1);
              EXPECT_EQ(t.OnVolume("disk.txt"), "x");
          }},
-        {"TemporaryFileCommitted",
+        {"OutputCommitted",
          [](MemorySelection& t) {
              CRawOutputFile file;
-             std::string tempPath;
-             ASSERT_EQ(CreateTemporaryFile(file, SplitFolderPrefix(t.In("same.txt")), "Pack.tmp", tempPath), 1);
+             ASSERT_EQ(file.CreateOutput(t.In("same.txt"), "Pack.tmp"), 1);
              EXPECT_EQ(file.Write("committed"), 1);
-             EXPECT_EQ(CommitTemporaryFile(file, tempPath, t.In("same.txt")), 1);
+             EXPECT_EQ(file.CommitOutput(), 1);
              EXPECT_EQ(t.OnVolume("same.txt"), "committed");
+         }},
+        {"OutputIdentity",
+         [](MemorySelection& t) {
+             EXPECT_TRUE(platform::IdentifyFile(t.In("same.txt")) == platform::IdentifyFile(t.In("same.txt")));
+             EXPECT_TRUE(platform::IdentifyFile(t.In("disk.txt")) == platform::IdentifyFile(t.In("disk.txt")));
+             EXPECT_FALSE(platform::IdentifyFile(t.In("disk.txt")).bExists); // only on the disk
+             EXPECT_FALSE(platform::IdentifyFile(t.In("same.txt")) == platform::IdentifyFile(t.In("mem.txt")));
          }},
     };
     for (const OperationCase& c : cases) {

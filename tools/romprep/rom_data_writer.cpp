@@ -144,23 +144,20 @@ std::string FormatRomDataFile(const RomTarget& target, const std::uint8_t* rom)
 bool WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const std::string& path, std::string& error)
 {
     error = "cannot write " + path;
-    if (platform::PathExists(path) && !platform::IsFolder(path) && platform::IsReadOnly(path)) {
-        error += ": the file is read-only";
+    CRawOutputFile file;
+    bool bFoldersCreated = false;
+    if (!CreateOutputWithFolders(file, path, "RomPrep.tmp", bFoldersCreated)) {
+        if (file.Refusal() == platform::OutputRefusal::ReadOnly)
+            error += ": the file is read-only";
+        else if (file.Refusal() == platform::OutputRefusal::Folder)
+            error += ": it is a folder";
         return false;
     }
-    CRawOutputFile file;
-    std::string tempPath;
-    bool bFoldersCreated = false;
-    if (!CreateTemporaryFileWithFolders(file, SplitFolderPrefix(path), "RomPrep.tmp", tempPath, bFoldersCreated))
-        return false;
     const bool bWritten = FormatPieces(target, rom, [&file](const char* data, std::size_t size) {
         return file.Write(data, size) != 0;
     });
-    if (!bWritten) {
-        DiscardTemporaryFile(file, tempPath);
-        return false;
-    }
-    if (!CommitTemporaryFile(file, tempPath, path))
+    // An output given up leaves the earlier file as it was.
+    if (!bWritten || !file.CommitOutput())
         return false;
     error.clear();
     return true;

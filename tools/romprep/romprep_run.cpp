@@ -9,22 +9,13 @@
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "platform/file_system.h"
+#include "platform/output_files.h"
 
 #include <cctype>
 
 namespace romprep {
 
 namespace {
-
-std::string FullHostPath(const std::string& path)
-{
-    std::string full = platform::FullPath(platform::ToExistingHostPath(path), platform::CurrentFolder(),
-                                          platform::HostPathStyle());
-    if (platform::HostPathStyle() == platform::PathStyle::Windows)
-        for (char& c : full)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return full;
-}
 
 bool ReadImage(const ImageArgument& image, RomImage& rom, ImageFormat& format, std::string& error)
 {
@@ -116,10 +107,17 @@ int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err
         return Fail(err, options.iniPath + ": ROM section " + std::to_string(target.nSection)
                              + " names no data file; give -o OUT");
     const std::string outputPath = options.output ? *options.output : DefaultOutputPath(options.iniPath, target.dataFilePath);
-    const std::string outputFull = FullHostPath(outputPath);
+    // Nothing romprep reads is written over: the same file by identity,
+    // through a link or in another letter case too.
+    std::vector<std::string> reads{options.iniPath};
     for (const ImageArgument& image : options.images)
-        if (FullHostPath(image.path) == outputFull)
-            return Fail(err, outputPath + " is the input image " + image.path + "; give another -o OUT");
+        reads.push_back(image.path);
+    OutputClash clash;
+    if (FindOutputClash(reads, {outputPath}, clash)) {
+        if (clash.other == 0)
+            return Fail(err, outputPath + " is the device INI file " + options.iniPath + "; give another -o OUT");
+        return Fail(err, outputPath + " is the input image " + reads[clash.other] + "; give another -o OUT");
+    }
 
     RomImage rom(target.first, target.size, options.fill);
     std::vector<ImageFormat> formats;
