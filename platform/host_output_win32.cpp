@@ -98,12 +98,13 @@ bool IdentifyExisting(const std::string& path, FileIdentity& id)
     return true;
 }
 
-// The file a link names, as the system gives its final path; the path
-// itself for any other file.
+// The file a link names, as the system gives its final path (the file
+// itself for any other; asked of every file, since a link of the host
+// under a compatibility layer need not show as a reparse point).
 std::string FollowLinks(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    if (attributes == INVALID_FILE_ATTRIBUTES)
         return path;
     const HANDLE handle = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
