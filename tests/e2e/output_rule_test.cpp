@@ -362,3 +362,85 @@ TEST_F(OrderTest, AnUnfinishedPackedFileHasNoNameInTheFolder)
 
 } // namespace
 } // namespace e2e
+
+namespace e2e {
+namespace {
+
+#ifdef RAVELIST_IO_FAULT_SHIM
+// The disk's word on a sync, through the fault shim: every program syncs a
+// finished file before its rename and the folder after it, and a sync that
+// fails is a failed run that leaves the earlier file.
+class Durability : public OrderTest {
+protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        if (UnderWine())
+            GTEST_SKIP() << "the fault shim is Linux's";
+        MakeGoldenOrder();
+        WriteFileBytes(In("image.hex"), ":0410000001020304E2\n:00000001FF\n");
+    }
+    struct Program {
+        std::string name;
+        std::string exe;
+        std::vector<std::string> args;
+        std::string output;
+        std::string err; // when a sync fails
+    };
+    std::vector<Program> Programs() const
+    {
+        const std::string out = Sub("out");
+        WriteFileBytes(out + "/" + kPacked, Golden("expected.pa0"));
+        return {
+            {"pack", RAVELIST_EXE, {"-p", "-d", Dir(), Ini()}, In(kPacked), "Can't write file : " + In(kPacked) + "\n"},
+            {"unpack", RAVELIST_EXE, {"-u", "-d", out, Ini()}, out + "/rom.s", "Can't write file : " + out + "/rom.s\n"},
+            {"romprep", ROMPREP_EXE, {"-o", In("rom.out"), Ini(), In("image.hex")}, In("rom.out"),
+             "romprep: cannot write " + In("rom.out") + "\n"},
+        };
+    }
+    ProgramRun Run(const Program& p, const EnvironmentChanges& faults) const
+    {
+        EnvironmentChanges changes{{"XDG_CONFIG_HOME", m_root.File("cfg")},
+                                   {"DISPLAY", std::nullopt},
+                                   {"LD_PRELOAD", RAVELIST_IO_FAULT_SHIM},
+                                   {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}};
+        changes.insert(changes.end(), faults.begin(), faults.end());
+        return RunProgram(p.exe, p.args, changes);
+    }
+};
+
+TEST_F(Durability, TheFileIsSyncedBeforeItsNameAndTheFolderAfter)
+{
+    for (const Program& p : Programs()) {
+        const std::string log = m_root.File("sync." + p.name);
+        const ProgramRun run = Run(p, {{"IO_FAULT_LOG", log}});
+        ASSERT_EQ(run.exitCode, 0) << p.name << ": " << run.err;
+        const std::string synced = ReadFileBytes(log);
+        // pack: the packed file, then the settings file; unpack: each of
+        // its six files, then the settings file; romprep: its ROM file.
+        const int nFiles = p.name == "pack" ? 2 : p.name == "unpack" ? 7 : 1;
+        std::string expected;
+        for (int i = 0; i < nFiles; ++i)
+            expected += "file\nfolder\n";
+        EXPECT_EQ(synced, expected) << p.name;
+    }
+}
+
+TEST_F(Durability, AFailedSyncIsAFailedRunAndTheEarlierFileStays)
+{
+    for (const char* fault : {"file", "folder"}) {
+        for (const Program& p : Programs()) {
+            WriteFileBytes(p.output, "the earlier file\r\n");
+            const ProgramRun run = Run(p, {{"IO_FAULT_FSYNC", fault}});
+            EXPECT_EQ(run.exitCode, 1) << p.name << ", " << fault;
+            EXPECT_EQ(run.err, p.err) << p.name << ", " << fault;
+            if (std::string(fault) == "file")
+                EXPECT_EQ(ReadFileBytes(p.output), "the earlier file\r\n") << p.name;
+            EXPECT_EQ(TemporaryLeftovers(Dir()), std::vector<std::string>{}) << p.name;
+        }
+    }
+}
+#endif
+
+} // namespace
+} // namespace e2e
