@@ -88,7 +88,10 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
 {
     std::string& line = g_engine.m_szLine;
     for (;;) {
-        if (m_checker.ReadDocumentLine() == DOC_EOF) {
+        const int cls = m_checker.ReadDocumentLine();
+        if (cls == DOC_READ_ERROR)
+            return SCAN_FAILED;
+        if (cls == DOC_EOF) {
             if (document::IsUnpackRun())
                 return SCAN_NOT_FOUND;
             RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_MASK_NOT_ENOUGH, "");
@@ -144,7 +147,10 @@ int CHeaderCheck::CheckOptionDocument()
         g_engine.m_fileSource.Seek(m_nStart);
     }
 
-    if (m_checker.ReadDocumentLine() == DOC_EOF)
+    const int cls = m_checker.ReadDocumentLine();
+    if (cls == DOC_READ_ERROR)
+        return 0;
+    if (cls == DOC_EOF)
         return RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER, "");
     return Accept();
 }
@@ -153,7 +159,10 @@ int CHeaderCheck::CheckSegmentDocument()
 {
     // A document that ends during this check has no end mark; the message
     // shows the line read last, or an empty line when there was none.
-    if (m_checker.ReadDocumentLine() == DOC_EOF)
+    const int cls = m_checker.ReadDocumentLine();
+    if (cls == DOC_READ_ERROR)
+        return 0;
+    if (cls == DOC_EOF)
         return RejectWithLine(DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK, "");
     const std::string& line = g_engine.m_szLine;
     if (line[0] != '*')
@@ -163,7 +172,10 @@ int CHeaderCheck::CheckSegmentDocument()
         return Accept();
     if (version != g_deviceInfo.m_strSegmentVersion)
         return RejectWithLine(DATA_ERROR_SEGMENT, SEGMENT_ERROR_VERSION, document::DocumentFileName());
-    if (m_checker.ReadDocumentLine() == DOC_EOF)
+    const int next = m_checker.ReadDocumentLine();
+    if (next == DOC_READ_ERROR)
+        return 0;
+    if (next == DOC_EOF)
         return Reject(DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK);
     return Accept();
 }

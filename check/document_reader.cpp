@@ -93,7 +93,10 @@ int CDataChecker::ReadDocumentLine()
     // A read at the end of the file leaves the line buffer as it was, so a
     // later report still shows the last line read.
     std::string line;
-    if (!g_engine.m_fileSource.ReadString(line, kDocumentLineChars))
+    const bool bRead = g_engine.m_fileSource.ReadString(line, kDocumentLineChars) != 0;
+    if (SourceReadFailed())
+        return DOC_READ_ERROR;
+    if (!bRead)
         return DOC_EOF;
     g_engine.m_szLine = line;
     if (line == "*EOF\n")

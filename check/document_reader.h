@@ -13,11 +13,12 @@
 
 // Class of a document line as ReadDocumentLine returns it.
 enum DocumentLineClass {
-    DOC_EOF = -1,      // end of file, nothing read
-    DOC_COMMENT = 0,   // begins with "*" and is not exactly the end mark
-    DOC_DATA = 1,      // begins with neither "*" nor a backslash
-    DOC_END_MARK = 2,  // exactly "*EOF" and LF
-    DOC_BACKSLASH = 3, // begins with a backslash
+    DOC_READ_ERROR = -2, // the read failed (reported); nothing read
+    DOC_EOF = -1,        // end of file, nothing read
+    DOC_COMMENT = 0,     // begins with "*" and is not exactly the end mark
+    DOC_DATA = 1,        // begins with neither "*" nor a backslash
+    DOC_END_MARK = 2,    // exactly "*EOF" and LF
+    DOC_BACKSLASH = 3,   // begins with a backslash
 };
 
 // Set by FindOptionIndex when it has reported a failure.

@@ -185,6 +185,9 @@ int CDataChecker::CheckOptionData()
             document::WriteDocumentLine("*EOF");
             return 1;
 
+        case DOC_READ_ERROR:
+            return 0;
+
         default: // DOC_BACKSLASH, DOC_EOF
             ReportOptionError(OPTION_ERROR_END_MARK);
             return 0;

@@ -90,6 +90,24 @@ void ReportWriteError(const std::string& path)
     ReportError(MSG_CANT_WRITE, path);
 }
 
+void ReportReadError(const std::string& path)
+{
+    ReportError(MSG_CANT_READ, path);
+    g_engine.m_fileSource.Close();
+    g_engine.m_fileTarget.Close();
+    if (g_nRunMode != RUN_MODE_PACK)
+        EmptyCleanupList(CleanupListFiles::KeepOnDisk);
+}
+
+bool SourceReadFailed()
+{
+    if (!g_engine.m_fileSource.HasReadError())
+        return false;
+    const std::string path = g_engine.m_fileSource.GetPath(); // closing the file forgets it
+    ReportReadError(path);
+    return true;
+}
+
 void ReportDataError(int category, int code)
 {
     const char* entry = DataErrorMessage(category, code);

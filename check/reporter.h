@@ -36,6 +36,20 @@ void ReportWriteError(const std::string& path);
 // files on disk (EmptyCleanupList).
 void ReportDataError(int category, int code);
 
+// A read of the file being checked (g_engine.m_fileSource) failed: general
+// message MSG_CANT_READ with the file's path, reported as ReportError
+// reports it, and the check stops there as at a data error: both files of
+// the checking context are closed, which gives up the unfinished output,
+// and in any run other than pack unpack's clean-up list is emptied, its
+// files kept on disk (unpack discards its unfinished output itself).
+void ReportReadError(const std::string& path);
+
+// Asked after every read of g_engine.m_fileSource: true when the read
+// failed, which is then reported (ReportReadError with the file's path).
+// Such a read returns what came before the failure as if the file ended
+// there, so its text is not to be taken.
+bool SourceReadFailed();
+
 // What EmptyCleanupList does with the files it drops from the list.
 enum class CleanupListFiles {
     KeepOnDisk, // only forgotten: unpack deals with them itself

@@ -212,7 +212,12 @@ int CDataChecker::ReadRomRecord()
     // text read as NUL (CCheckEngine::LineChar).
     g_engine.m_szLine.clear();
     int kind;
-    if (!g_engine.m_fileSource.ReadString(g_engine.m_szLine, kRomLineChars)) {
+    const bool bRead = g_engine.m_fileSource.ReadString(g_engine.m_szLine, kRomLineChars) != 0;
+    if (SourceReadFailed()) {
+        // Not the end of the data: no end record is supplied and nothing
+        // of the cut line is taken.
+        kind = REC_ERROR;
+    } else if (!bRead) {
         g_engine.m_szLine.clear();
         if (g_nLastRecord == REC_S_DATA) {
             g_engine.m_szLine = kSuppliedEndRecord;

@@ -10,7 +10,7 @@
 // Record kinds returned by CDataChecker::ReadRomRecord.
 enum RomRecordKind {
     REC_NONE = -2,          // no record read yet in this check
-    REC_ERROR = -1,         // line (or end of file) rejected; reported
+    REC_ERROR = -1,         // line, end of file or failed read rejected; reported
     REC_S_HEADER = 0,       // S0 header record
     REC_S_DATA = 1,         // S2 data record
     REC_S_END = 2,          // S8 end record

@@ -141,6 +141,9 @@ int CDataChecker::CheckSegmentData()
             document::WriteDocumentLine("*EOF");
             return 1;
 
+        case DOC_READ_ERROR:
+            return 0;
+
         default: // DOC_BACKSLASH, DOC_EOF
             ReportSegmentError(SEGMENT_ERROR_END_MARK);
             return 0;

@@ -106,7 +106,13 @@ int CDataChecker::CheckNothingAfterSections(WORD kind)
     // first one cannot begin a record.
     std::string block;
     bool bLineStart = true;
-    while (g_engine.m_fileSource.ReadRawUntil(block, kPieceChars, '\n')) {
+    for (;;) {
+        const bool bRead = g_engine.m_fileSource.ReadRawUntil(block, kPieceChars, '\n') != 0;
+        // A failed read is not the end of the rest: what it hides is unknown.
+        if (SourceReadFailed())
+            return 0;
+        if (!bRead)
+            break;
         std::size_t begin = 0;
         while (begin < block.size()) {
             std::size_t end = begin;

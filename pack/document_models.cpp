@@ -79,7 +79,10 @@ int CDataChecker::CheckDocumentModels()
             return 0;
         }
         std::string first;
-        if (!g_engine.m_fileSource.ReadString(first, kRomLineChars)) {
+        const bool bRead = g_engine.m_fileSource.ReadString(first, kRomLineChars) != 0;
+        if (SourceReadFailed())
+            return 0; // reported, the document closed
+        if (!bRead) {
             ReportWriteError(file->m_strPath);
             g_engine.m_fileSource.Close();
             return 0;

@@ -15,14 +15,18 @@ namespace {
 
 constexpr const char* kUnpackTempName = "UnPack.tmp";
 
-enum class LineRead { Ok, EndOfFile };
+enum class LineRead { Ok, EndOfFile, Failed };
 
 // Reads one framing line of the packed file into m_szLine, without its line
-// end. At the end of the file m_szLine keeps the line read before.
+// end. At the end of the file m_szLine keeps the line read before. A read
+// that failed is reported here (both files closed) and gives Failed.
 LineRead ReadFramingLine(std::string& text)
 {
     std::string line;
-    if (!g_engine.m_fileSource.ReadString(line, kRomLineChars))
+    const bool bRead = g_engine.m_fileSource.ReadString(line, kRomLineChars) != 0;
+    if (SourceReadFailed())
+        return LineRead::Failed;
+    if (!bRead)
         return LineRead::EndOfFile;
     g_engine.m_szLine = line;
     const std::size_t at = line.find('\n');
@@ -92,7 +96,10 @@ int CUnpackRun::Run()
     }
     for (int i = 0; i < 3; ++i) {
         std::string header;
-        if (ReadFramingLine(header) == LineRead::EndOfFile) {
+        const LineRead read = ReadFramingLine(header);
+        if (read == LineRead::Failed)
+            return 0;
+        if (read == LineRead::EndOfFile) {
             ReportWriteError(packedPath);
             g_engine.m_fileSource.Close();
             return 0;
@@ -162,13 +169,19 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
 
     std::string text;
     if (HasFramingLine(section.m_strStartLine)) {
-        if (ReadFramingLine(text) == LineRead::EndOfFile)
+        const LineRead read = ReadFramingLine(text);
+        if (read == LineRead::Failed)
+            return 0;
+        if (read == LineRead::EndOfFile)
             return FailWrite(g_engine.m_szPackedPath);
         if (text != section.m_strStartLine)
             return FailData(FramingErrorCategory(kind), StartMarkErrorCode(kind));
     }
     if (HasFramingLine(section.m_strComment)) {
-        if (ReadFramingLine(text) == LineRead::EndOfFile)
+        const LineRead read = ReadFramingLine(text);
+        if (read == LineRead::Failed)
+            return 0;
+        if (read == LineRead::EndOfFile)
             return FailWrite(g_engine.m_szPackedPath);
         if (!PackedCommentMatches(text, section.m_strComment, kind))
             return FailData(DATA_ERROR_HEX, kCommentErrorCode);
@@ -191,7 +204,10 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
     }
 
     if (HasFramingLine(section.m_strEndLine)) {
-        if (ReadFramingLine(text) == LineRead::EndOfFile || text != section.m_strEndLine)
+        const LineRead read = ReadFramingLine(text);
+        if (read == LineRead::Failed)
+            return 0;
+        if (read == LineRead::EndOfFile || text != section.m_strEndLine)
             return FailData(FramingErrorCategory(kind), EndMarkErrorCode(kind));
     }
     return 1;

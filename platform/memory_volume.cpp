@@ -11,19 +11,29 @@ namespace platform {
 namespace {
 
 // A file of the volume read whole: the first block is all of the file from
-// the offset, so the file classes never ask for a second one.
+// the offset, so the file classes never ask for a second one. A file with a
+// read fault (SetReadFault) ends its blocks at the fault, and a read from
+// there on fails.
 class MemoryInputStream final : public IInputStream {
 public:
-    explicit MemoryInputStream(std::shared_ptr<const std::string> data) : m_data(std::move(data)) {}
+    MemoryInputStream(std::shared_ptr<const std::string> data, std::size_t nFaultAt)
+        : m_data(std::move(data)), m_nFaultAt(nFaultAt)
+    {
+    }
 
     long long ReadBlock(std::string& block, std::size_t) override
     {
+        if (m_nOffset >= m_nFaultAt && m_nOffset < m_data->size()) {
+            block.clear();
+            return -1;
+        }
         if (m_nOffset >= m_data->size()) {
             block.clear();
             return 0;
         }
-        block.assign(*m_data, m_nOffset);
-        m_nOffset = m_data->size();
+        const std::size_t end = m_nFaultAt < m_data->size() ? m_nFaultAt : m_data->size();
+        block.assign(*m_data, m_nOffset, end - m_nOffset);
+        m_nOffset = end;
         return static_cast<long long>(block.size());
     }
 
@@ -37,6 +47,7 @@ public:
 
 private:
     std::shared_ptr<const std::string> m_data;
+    std::size_t m_nFaultAt; // the first byte whose read fails; past the end: none
     std::size_t m_nOffset = 0;
 };
 
@@ -269,7 +280,15 @@ std::unique_ptr<IInputStream> MemoryVolume::OpenForReading(const std::string& pa
     const auto it = m_entries.find(Key(path));
     if (it == m_entries.end() || it->second.bFolder)
         return nullptr;
-    return std::make_unique<MemoryInputStream>(it->second.data);
+    const auto fault = m_readFaults.find(Key(path));
+    return std::make_unique<MemoryInputStream>(it->second.data, fault != m_readFaults.end()
+                                                                    ? fault->second
+                                                                    : static_cast<std::size_t>(-1));
+}
+
+void MemoryVolume::SetReadFault(const std::string& path, std::size_t bytesBeforeFailure)
+{
+    m_readFaults[Key(path)] = bytesBeforeFailure;
 }
 
 std::unique_ptr<IOutputStream> MemoryVolume::CreateForWriting(const std::string& path, Creation creation)

@@ -3,8 +3,9 @@
 // file_system_seam.h), it takes every file operation of the platform (the
 // text input file, the raw output file, and the folder, rename and remove
 // services): property tests and fuzz targets run thousands of whole packs
-// and unpacks without touching the disk. Nothing selects one in the
-// programs themselves.
+// and unpacks without touching the disk. The programs select one only to
+// check a text before they write it (devini loads a device INI file it has
+// made from a volume of its own, then writes it).
 //
 // Paths are the host form of the path as given (ToHostPath): "/" separates
 // folders, and a path is looked up as written, without making it absolute
@@ -70,6 +71,12 @@ public:
     // that reports an I/O error does.
     void SetSyncFails(bool bFails) { m_bSyncFails = bFails; }
     bool SyncFails() const { return m_bSyncFails; }
+    // Test seam: a file opened by this path from now on reads as a disk
+    // that fails there does: its first bytesBeforeFailure bytes come, then
+    // every read fails (ReadBlock returns -1). A file shorter than that
+    // reads whole.
+    void SetReadFault(const std::string& path, std::size_t bytesBeforeFailure);
+    void ClearReadFaults() { m_readFaults.clear(); }
 
 private:
     struct Entry {
@@ -83,6 +90,7 @@ private:
 
     std::map<std::string, Entry> m_entries;
     bool m_bSyncFails = false;
+    std::map<std::string, std::size_t> m_readFaults; // by Key: the bytes read before the failure
     unsigned long m_nTempCounter = 0;
 };
 

@@ -19,6 +19,7 @@ int CTextInputFile::Open(const std::string& path, bool bTextMode)
     m_stream = platform::SelectedFileSystem().OpenForReading(path);
     if (!m_stream)
         return 0;
+    m_strPath = path;
     m_bTextMode = bTextMode;
     ForgetSearches();
     return 1;
@@ -27,6 +28,7 @@ int CTextInputFile::Open(const std::string& path, bool bTextMode)
 void CTextInputFile::Close()
 {
     m_stream.reset();
+    m_strPath.clear();
     m_buffer.clear();
     m_nBufPos = 0;
     m_nBufStart = 0;

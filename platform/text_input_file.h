@@ -49,8 +49,13 @@ public:
     std::size_t ReadRaw(char* buffer, std::size_t count);
 
     // Whether a read of the file failed (an I/O error, not its end); the
-    // reads return what came before it as if the file ended there.
+    // reads return what came before it as if the file ended there, so a
+    // reader that asks after each read knows that its last piece may be
+    // cut short and that the file did not end.
     bool HasReadError() const { return m_bReadError; }
+    // The path the open file was opened by, as given to Open; empty while
+    // closed.
+    const std::string& GetPath() const { return m_strPath; }
 
     // Logical position: the byte offset in the file of the next character.
     std::uint64_t GetPosition() const;
@@ -75,6 +80,7 @@ private:
     void ForgetSearches();
 
     std::unique_ptr<platform::IInputStream> m_stream; // null while closed
+    std::string m_strPath;        // as given to Open
     bool m_bTextMode = true;
     bool m_bEof = false;          // 0x1A seen or end of file reached
     bool m_bReadError = false;    // a read failed

@@ -47,6 +47,43 @@ TEST_F(MemoryVolumeTest, TextFileReadsAsFromDisk)
     EXPECT_EQ(file.Open("/d"), 0); // a folder
 }
 
+// The read-fault seam: the blocks of a file end at the fault, every read
+// from there on fails, and reads before it (after a seek back) still work.
+TEST_F(MemoryVolumeTest, ReadFaultFailsTheReadsFromItsByteOn)
+{
+    m_volume.PutFile("/d/in.txt", "0123456789"s);
+    m_volume.PutFile("/d/short.txt", "012"s);
+    m_volume.PutFile("/d/other.txt", "0123456789"s);
+    m_volume.SetReadFault("/d/in.txt", 4);
+    m_volume.SetReadFault("/d/short.txt", 4);
+
+    const auto stream = m_volume.OpenForReading("/d/in.txt");
+    ASSERT_TRUE(stream);
+    std::string block = "stale";
+    EXPECT_EQ(stream->ReadBlock(block, 1u << 18), 4);
+    EXPECT_EQ(block, "0123");
+    EXPECT_EQ(stream->ReadBlock(block, 1u << 18), -1);
+    EXPECT_EQ(block, "");
+    EXPECT_EQ(stream->ReadBlock(block, 1u << 18), -1); // and stays failed
+    ASSERT_TRUE(stream->Seek(2));
+    EXPECT_EQ(stream->ReadBlock(block, 1u << 18), 2);
+    EXPECT_EQ(block, "23");
+    ASSERT_TRUE(stream->Seek(7));
+    EXPECT_EQ(stream->ReadBlock(block, 1u << 18), -1);
+
+    // A file that ends before the fault reads whole; other files as ever.
+    const auto shortStream = m_volume.OpenForReading("/d/short.txt");
+    EXPECT_EQ(shortStream->ReadBlock(block, 1u << 18), 3);
+    EXPECT_EQ(shortStream->ReadBlock(block, 1u << 18), 0);
+    const auto other = m_volume.OpenForReading("/d/other.txt");
+    EXPECT_EQ(other->ReadBlock(block, 1u << 18), 10);
+
+    m_volume.ClearReadFaults();
+    const auto again = m_volume.OpenForReading("/d/in.txt");
+    EXPECT_EQ(again->ReadBlock(block, 1u << 18), 10);
+    EXPECT_EQ(again->ReadBlock(block, 1u << 18), 0);
+}
+
 TEST_F(MemoryVolumeTest, RawFileCreatesOnlyInExistingFolders)
 {
     m_volume.PutFolder("/out");

@@ -1,11 +1,14 @@
 #include "platform/text_input_file.h"
 
 #include "check/check_engine.h"
+#include "platform/file_system_seam.h"
+#include "platform/memory_volume.h"
 #include "support/checker_harness.h"
 #include "support/text_mode_cases.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -306,5 +309,110 @@ INSTANTIATE_TEST_SUITE_P(
         NamesakeOpenCase{"FolderAsWritten", {{"sub/rom.hex", "a\n"}}, "SUB\\rom.hex", 0, {}},
         NamesakeOpenCase{"NoNamesake", {{"rom.he", "a\n"}}, "ROM.HEX", 0, {}}),
     [](const ::testing::TestParamInfo<NamesakeOpenCase>& info) { return std::string(info.param.name); });
+
+// A file whose reads fail part-way, as on a disk with a bad sector: every
+// way of reading gives what lies before the failure and then the end, as
+// it would at the end of the file, and only HasReadError tells the two
+// apart.
+enum class Reader { Lines, Chars, Raw, RawLines };
+
+struct ReadFaultCase {
+    const char* name;
+    Reader reader;
+    std::string bytes;
+    std::size_t faultAt;   // bytes delivered before the failure
+    bool bTextMode;
+    std::string delivered; // all the reads gave, joined
+    std::string whole;     // all they give of the file without the failure
+};
+
+void PrintTo(const ReadFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
+
+// Reads with the case's reader until it gives the end; the texts joined.
+std::string ReadToTheEnd(CTextInputFile& file, Reader reader)
+{
+    std::string all;
+    std::string piece;
+    switch (reader) {
+    case Reader::Lines:
+        while (file.ReadString(piece, 4))
+            all += piece;
+        EXPECT_EQ(piece, "");
+        EXPECT_EQ(file.ReadString(piece, 4), 0); // and stays at the end
+        break;
+    case Reader::Chars:
+        for (int c = file.ReadChar(); c >= 0; c = file.ReadChar())
+            all += static_cast<char>(c);
+        EXPECT_EQ(file.ReadChar(), -1);
+        break;
+    case Reader::Raw: {
+        char buffer[3];
+        for (std::size_t n = file.ReadRaw(buffer, sizeof buffer); n > 0; n = file.ReadRaw(buffer, sizeof buffer))
+            all.append(buffer, n);
+        EXPECT_EQ(file.ReadRaw(buffer, sizeof buffer), 0u);
+        break;
+    }
+    case Reader::RawLines:
+        while (file.ReadRawUntil(piece, 100, '\n'))
+            all += piece;
+        EXPECT_EQ(piece, "");
+        EXPECT_EQ(file.ReadRawUntil(piece, 100, '\n'), 0);
+        break;
+    }
+    return all;
+}
+
+TEST_P(ReadFault, GivesTheBytesBeforeItThenTheEndAndTellsOfIt)
+{
+    const ReadFaultCase& c = GetParam();
+    platform::MemoryVolume volume;
+    const platform::ScopedFileSystem onVolume(volume);
+    volume.PutFile("/d/in.txt", c.bytes);
+    volume.SetReadFault("/d/in.txt", c.faultAt);
+    CTextInputFile file;
+    ASSERT_EQ(file.Open("/d/in.txt", c.bTextMode), 1);
+    EXPECT_FALSE(file.HasReadError()); // nothing read yet
+    EXPECT_EQ(ReadToTheEnd(file, c.reader), c.delivered);
+    EXPECT_TRUE(file.HasReadError());
+    EXPECT_EQ(file.GetPath(), "/d/in.txt");
+    file.Close();
+    EXPECT_FALSE(file.HasReadError());
+    EXPECT_EQ(file.GetPath(), "");
+}
+
+// The same file read whole: the end of the file is no read error.
+TEST_P(ReadFault, IsNoErrorWhereTheFileEnds)
+{
+    const ReadFaultCase& c = GetParam();
+    platform::MemoryVolume volume;
+    const platform::ScopedFileSystem onVolume(volume);
+    volume.PutFile("/d/in.txt", c.bytes);
+    volume.SetReadFault("/d/in.txt", c.bytes.size());
+    CTextInputFile file;
+    ASSERT_EQ(file.Open("/d/in.txt", c.bTextMode), 1);
+    EXPECT_EQ(ReadToTheEnd(file, c.reader), c.whole);
+    EXPECT_FALSE(file.HasReadError());
+}
+
+const std::string kThreeLines = "AB\r\nCD\r\nEF\r\n";
+const std::string kThreeTextLines = "AB\nCD\nEF\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, ReadFault,
+    ::testing::Values(
+        ReadFaultCase{"LinesCutInALine", Reader::Lines, kThreeLines, 6, true, "AB\nCD", kThreeTextLines},
+        ReadFaultCase{"LinesAtALineEnd", Reader::Lines, kThreeLines, 8, true, "AB\nCD\n", kThreeTextLines},
+        // The CR before the failure cannot be told from a lone CR.
+        ReadFaultCase{"LinesAfterACr", Reader::Lines, kThreeLines, 3, true, "AB\r", kThreeTextLines},
+        ReadFaultCase{"LinesAtTheStart", Reader::Lines, kThreeLines, 0, true, "", kThreeTextLines},
+        ReadFaultCase{"LinesInRawMode", Reader::Lines, kThreeLines, 6, false, "AB\r\nCD", kThreeLines},
+        ReadFaultCase{"Chars", Reader::Chars, kThreeLines, 7, true, "AB\nCD\r", kThreeTextLines},
+        ReadFaultCase{"CharsAtTheStart", Reader::Chars, kThreeLines, 0, true, "", kThreeTextLines},
+        ReadFaultCase{"Raw", Reader::Raw, kThreeLines, 7, true, "AB\r\nCD\r", kThreeLines},
+        ReadFaultCase{"RawPastAnEndMark", Reader::Raw, "A\x1A" "BCD", 3, true, "A\x1A" "B", "A\x1A" "BCD"},
+        ReadFaultCase{"RawLines", Reader::RawLines, kThreeLines, 9, true, "AB\r\nCD\r\nE", kThreeLines}),
+    [](const ::testing::TestParamInfo<ReadFaultCase>& info) { return std::string(info.param.name); });
 
 } // namespace
