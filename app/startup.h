@@ -4,6 +4,7 @@
 // a batch run is carried out at once and ends the process with exit code 0
 // or 1. The settings file remembers the last device INI path.
 
+#include "model/device_ini.h"
 #include "platform/file_system.h"
 
 #include <cstdio>
@@ -20,6 +21,12 @@ constexpr const char* kWindowTitle = "ZKV(VELMORA)";
 constexpr const char* kIllegalCharacter = "Illegal character";
 constexpr const char* kIniNotFound = "INI file is not found";
 constexpr const char* kIniNotLoaded = "INI file does not include ZKV information";
+constexpr const char* kIniTooLarge = "INI file is too large";
+
+// The message for a device INI file that LoadDeviceIni did not load, by its
+// fault: "INI file is too large" past the loader's bounds, "Can't read file :
+// PATH" when a read failed, else "INI file does not include ZKV information".
+std::string IniLoadFailureMessage(IniReadFault fault, const std::string& path);
 
 // What start-up needs of the window side in GUI mode. Batch start-up uses
 // none (it passes no shell).

@@ -17,6 +17,20 @@
 //       narrower of the two records' widths (an S1 file of a large image
 //       keeps the low 16 bits of each address). Else prints the first
 //       difference and exits 1.
+//   bench_tool crafted KIND MIB MASK FILE
+//       Writes one of the inputs that no real file resembles, on which the
+//       suite measures the readers' peak memory. KIND is one of
+//         ini-lines   a device INI file: "[VERSION]", "[ZKV PASSWORD]", then
+//                     one-character lines up to MIB MiB
+//         ini-line    the same two lines, then one line of MIB MiB
+//         ini-counts  the largest model a device INI file within the
+//                     loader's bounds makes: 16384 lines from the marker
+//                     on (the line bound), a count of 99999999 at positions
+//                     7, 9 and 16 (input files, sections, options), one-
+//                     character lines elsewhere (MIB is not used)
+//         text-lines  ini-lines as plain text, not scrambled
+//         desc-line   a device description of one line of MIB MiB
+//       The ini- kinds are scrambled with MASK (0xNN, the build's mask).
 //
 // The data bytes come from a fixed xorshift sequence, so every run of the
 // suite times the same files.
@@ -341,6 +355,57 @@ int SameRecords(const std::string& pathA, const std::string& pathB)
     }
 }
 
+// Writes the crafted input KIND (see the head of this file).
+int MakeCrafted(const std::string& kind, unsigned long mib, const std::string& maskText,
+                const std::string& path)
+{
+    const unsigned long mask = std::strtoul(maskText.c_str(), nullptr, 16);
+    const bool bScrambled = kind.rfind("ini-", 0) == 0;
+    const std::string markers = "[VERSION]\n[ZKV PASSWORD]\n";
+    std::string head;
+    std::string unit; // repeated up to MIB MiB
+    if (kind == "ini-lines" || kind == "text-lines") {
+        head = markers;
+        unit = "a\n";
+    } else if (kind == "ini-line") {
+        head = markers;
+        unit = "a";
+    } else if (kind == "desc-line") {
+        head = "model_name=";
+        unit = "a";
+    } else if (kind == "ini-counts") {
+        head = markers;
+        for (int position = 1; position < 16384; ++position)
+            head += position == 7 || position == 9 || position == 16 ? "n=99999999\n" : "a\n";
+        mib = 0;
+    } else {
+        std::cerr << "bench_tool: unknown crafted input " << kind << "\n";
+        return 2;
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&](std::string text) {
+        if (bScrambled)
+            for (char& c : text)
+                c = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    };
+    put(head);
+    if (mib > 0) {
+        std::string chunk;
+        while (chunk.size() < (1u << 20))
+            chunk += unit;
+        chunk.resize(1u << 20);
+        for (unsigned long i = 0; i < mib; ++i)
+            put(chunk);
+    }
+    out.close();
+    if (!out) {
+        std::cerr << "bench_tool: cannot write " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -350,7 +415,10 @@ int main(int argc, char** argv)
         return MakeOrder(args[1], std::strtoul(args[2].c_str(), nullptr, 10), args[3]);
     if (args.size() == 3 && args[0] == "same-records")
         return SameRecords(args[1], args[2]);
+    if (args.size() == 5 && args[0] == "crafted")
+        return MakeCrafted(args[1], std::strtoul(args[2].c_str(), nullptr, 10), args[3], args[4]);
     std::cerr << "usage: bench_tool order KIND KIB FOLDER\n"
-                 "       bench_tool same-records A B\n";
+                 "       bench_tool same-records A B\n"
+                 "       bench_tool crafted KIND MIB MASK FILE\n";
     return 2;
 }

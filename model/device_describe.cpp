@@ -8,14 +8,21 @@
 
 namespace {
 
+// Collects the lines and hands them on in pieces of about kPieceSize bytes
+// (or keeps them all, without a sink). Once the sink refuses a piece, the
+// rest is dropped.
 class CDescriptionWriter {
 public:
+    explicit CDescriptionWriter(const DescriptionSink* sink = nullptr) : m_pSink(sink) {}
+
     void Text(const std::string& key, const std::string& value)
     {
         m_strOut += key;
         m_strOut += '=';
         m_strOut += value;
         m_strOut += '\n';
+        if (m_pSink && m_strOut.size() >= kPieceSize)
+            Hand();
     }
     void Decimal(const std::string& key, long long value) { Text(key, std::to_string(value)); }
     void Hex32(const std::string& key, DWORD value)
@@ -32,8 +39,25 @@ public:
         Text(key, buf);
     }
     std::string Result() { return std::move(m_strOut); }
+    // Hands the last piece on; true when the sink took every piece.
+    bool Finish()
+    {
+        Hand();
+        return m_bTaken;
+    }
 
 private:
+    static constexpr std::size_t kPieceSize = 1u << 16;
+
+    void Hand()
+    {
+        if (m_bTaken && !m_strOut.empty())
+            m_bTaken = (*m_pSink)(m_strOut);
+        m_strOut.clear();
+    }
+
+    const DescriptionSink* m_pSink;
+    bool m_bTaken = true;
     std::string m_strOut;
 };
 
@@ -72,11 +96,9 @@ void DescribeSection(CDescriptionWriter& out, const std::string& p, const CInput
     out.Decimal(p + ".allow_m", s.m_wAllowM);
 }
 
-} // namespace
-
-std::string DescribeDeviceInfo(const CDeviceInfo& info, int bNonSequential)
+// Every line of the description, in model order.
+void DescribeInto(CDescriptionWriter& out, const CDeviceInfo& info, int bNonSequential)
 {
-    CDescriptionWriter out;
     out.Text("model_name", info.m_strModelName);
     out.Text("option_version", info.m_strOptionVersion);
     out.Text("segment_version", info.m_strSegmentVersion);
@@ -103,5 +125,20 @@ std::string DescribeDeviceInfo(const CDeviceInfo& info, int bNonSequential)
     }
     out.Text("unpack_source", info.m_strUnpackSource);
     out.Decimal("non_sequential", bNonSequential);
+}
+
+} // namespace
+
+std::string DescribeDeviceInfo(const CDeviceInfo& info, int bNonSequential)
+{
+    CDescriptionWriter out;
+    DescribeInto(out, info, bNonSequential);
     return out.Result();
+}
+
+int DescribeDeviceInfo(const CDeviceInfo& info, int bNonSequential, const DescriptionSink& sink)
+{
+    CDescriptionWriter out(&sink);
+    DescribeInto(out, info, bNonSequential);
+    return out.Finish() ? 1 : 0;
 }

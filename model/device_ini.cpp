@@ -39,14 +39,29 @@ int ReadIniLines(const std::string& path)
 
 int ReadIniLines(const std::string& path, unsigned char mask)
 {
+    IniReadFault fault = INI_READ_COMPLETE;
+    return ReadIniLines(path, mask, fault);
+}
+
+int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault)
+{
+    fault = INI_READ_COMPLETE;
     CTextInputFile file;
-    if (!file.Open(path, false))
+    if (!file.Open(path, false)) {
+        fault = INI_READ_CANT_OPEN;
         return 0;
+    }
     g_aIniLines.clear();
     bool bStoring = false;
     bool bVersion = false;
+    std::uint64_t nBytes = 0;
     std::string line;
     while (ReadScrambledLine(file, line, mask)) {
+        nBytes += line.size();
+        if (nBytes > INI_FILE_MAX) {
+            fault = INI_READ_TOO_LARGE;
+            break;
+        }
         const std::size_t lf = line.find('\n');
         if (lf != std::string::npos)
             line.resize(lf);
@@ -56,10 +71,22 @@ int ReadIniLines(const std::string& path, unsigned char mask)
             bVersion = true;
         if (line == kMarkerLine)
             bStoring = true;
-        if (bStoring)
-            g_aIniLines.push_back(line);
+        if (!bStoring)
+            continue;
+        if (g_aIniLines.size() == INI_LINES_MAX) {
+            fault = INI_READ_TOO_LARGE;
+            break;
+        }
+        g_aIniLines.push_back(line);
     }
+    if (fault == INI_READ_COMPLETE && file.HasReadError())
+        fault = INI_READ_FAILED;
     file.Close();
+    if (fault != INI_READ_COMPLETE) {
+        // Nothing of a file read only in part is kept, and its memory goes.
+        std::vector<std::string>().swap(g_aIniLines);
+        return 0;
+    }
     return bStoring && bVersion ? 1 : 0;
 }
 

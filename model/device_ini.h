@@ -7,12 +7,35 @@
 #include "platform/text_input_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // Most bytes one read takes into an INI line; the rest of a longer line is
 // read as the next line.
 constexpr std::size_t INI_LINE_PIECE = 2000;
+
+// The bounds of a device INI file. A real one is a few KiB and a few hundred
+// lines; a file past either bound is refused as too large once the reading
+// reaches it, so that no input makes the loader's memory grow with its size.
+// The byte bound ends a file without end (/dev/zero, whose bytes never form
+// the marker line) and one of long lines, read in pieces. The line bound is
+// the one memory needs: the model grows with the lines from the marker on,
+// as a count makes up to as many records as there are lines after it, each
+// taking memory even where it lies beyond the last line and is empty (and
+// -d puts its folder in front of every file's path). At 16384 lines the
+// largest model a crafted file makes takes about 10 MiB (bench/run measures
+// it).
+constexpr std::uint64_t INI_FILE_MAX = 1u << 20;
+constexpr std::size_t INI_LINES_MAX = 16384;
+
+// Why ReadIniLines or LoadDeviceIni returned 0.
+enum IniReadFault {
+    INI_READ_COMPLETE = 0,  // the file was read to its end: it is no device INI file
+    INI_READ_CANT_OPEN = 1, // the file cannot be opened (missing, a folder, no permission)
+    INI_READ_TOO_LARGE = 2, // more than INI_FILE_MAX bytes or INI_LINES_MAX lines from the marker on
+    INI_READ_FAILED = 3,    // a read failed (an I/O error): the rest of the file is unknown
+};
 
 // The mask of the build (CMake cache variable RAVELIST_INI_MASK).
 unsigned char DefaultIniMask();
@@ -32,9 +55,13 @@ int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mas
 
 // Reads the INI lines of a file into g_aIniLines. Returns 1 when both the
 // "[VERSION]" and the "[ZKV PASSWORD]" lines were seen, 0 when the file could
-// not be opened or lacks one of them.
+// not be opened, lacks one of them, is too large or could not be read to its
+// end; fault says which. A file that cannot be opened leaves g_aIniLines as
+// it was; one that is too large or cannot be read leaves it empty (a read
+// error is never taken for the end of the file).
 int ReadIniLines(const std::string& path);
 int ReadIniLines(const std::string& path, unsigned char mask);
+int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault);
 
 // The value at a position of g_aIniLines: the text after the "=" that ends
 // the key (leading "=" characters skipped); empty when there is none or the
@@ -42,7 +69,10 @@ int ReadIniLines(const std::string& path, unsigned char mask);
 std::string IniValue(std::size_t position);
 
 // Rebuilds g_deviceInfo and g_bNonSequentialData from a device INI file.
-// Returns 1 when the model was rebuilt; 0 when the file could not be opened
-// or is no device INI file, and then the previous model stays as it was.
+// Returns 1 when the model was rebuilt; 0 when the file could not be opened,
+// is no device INI file, is too large or could not be read to its end (fault
+// says which), and then the previous model stays as it was.
 int LoadDeviceIni(const std::string& path);
 int LoadDeviceIni(const std::string& path, unsigned char mask);
+int LoadDeviceIni(const std::string& path, IniReadFault& fault);
+int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault);

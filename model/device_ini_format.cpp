@@ -9,6 +9,13 @@
 
 namespace {
 
+// A description within its bound builds a device INI file within the
+// loader's: a description line takes at least 15 bytes ("input[0].path="
+// and its LF) and gives at most two INI lines ("InputFile=", "Sections=0")
+// of at most twice its bytes; the header adds a handful of lines.
+static_assert(DESCRIPTION_FILE_MAX / 15 * 2 + 16 <= INI_LINES_MAX);
+static_assert(DESCRIPTION_FILE_MAX * 2 + 256 <= INI_FILE_MAX);
+
 class CIniWriter {
 public:
     // Every key is short enough that a text value of DESCRIPTION_TEXT_MAX

@@ -135,7 +135,18 @@ int LoadDeviceIni(const std::string& path)
 
 int LoadDeviceIni(const std::string& path, unsigned char mask)
 {
-    if (!ReadIniLines(path, mask))
+    IniReadFault fault = INI_READ_COMPLETE;
+    return LoadDeviceIni(path, mask, fault);
+}
+
+int LoadDeviceIni(const std::string& path, IniReadFault& fault)
+{
+    return LoadDeviceIni(path, DefaultIniMask(), fault);
+}
+
+int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault)
+{
+    if (!ReadIniLines(path, mask, fault))
         return 0;
 
     CDeviceInfo model;

@@ -1,12 +1,15 @@
 // The flash-security properties file beside a device INI file.
 
 #include "app/security_properties.h"
+#include "platform/file_system_seam.h"
+#include "platform/memory_volume.h"
 #include "support/checker_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +138,67 @@ TEST(SecurityProperties, HugeValuesSaturate)
     WriteFileBytes(folder.File("d.properties"),
                    kVersion + "usersecurity.length_min=99999999999999999999\nusersecurity.length_max=1\n");
     EXPECT_EQ(ReadSecurityProperties(folder.File("d.ini")), PROPS_NO_LENGTH);
+}
+
+const std::string kLengths = "usersecurity.length_min=4\nusersecurity.length_max=6\n";
+
+// Past PROPERTIES_FILE_MAX characters a properties file says nothing, even
+// where its first lines give everything; at the bound it is read whole.
+TEST(SecurityProperties, AFilePastTheBoundIsTooLarge)
+{
+    const std::string lines = kVersion + kLengths;
+    const struct {
+        const char* name;
+        std::string text;
+        PropertiesResult result;
+    } cases[] = {
+        {"at the bound", lines + std::string(PROPERTIES_FILE_MAX - lines.size(), 'x'), PROPS_OK},
+        {"a character past the bound", lines + std::string(PROPERTIES_FILE_MAX - lines.size() + 1, 'x'),
+         PROPS_TOO_LARGE},
+        {"a line past the bound before the version", std::string(PROPERTIES_FILE_MAX + 1, 'y') + "\n" + lines,
+         PROPS_TOO_LARGE},
+        {"empty lines past the bound", lines + std::string(PROPERTIES_FILE_MAX, '\n'), PROPS_TOO_LARGE},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        WriteFileBytes(folder.File("DEV1.properties"), c.text);
+        g_nPasswordMinLen = -99;
+        g_nPasswordMaxLen = -99;
+        EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), c.result) << c.name;
+        EXPECT_EQ(g_nPasswordMinLen, c.result == PROPS_OK ? 4 : -99) << c.name;
+        EXPECT_EQ(g_nPasswordMaxLen, c.result == PROPS_OK ? 6 : -99) << c.name;
+    }
+}
+
+TEST(SecurityProperties, AFileWithoutEndIsTooLarge)
+{
+    struct stat st {};
+    if (::stat("/dev/zero", &st) != 0)
+        GTEST_SKIP() << "no /dev/zero";
+    TempFolder folder;
+    ASSERT_EQ(::symlink("/dev/zero", folder.File("DEV1.properties").c_str()), 0);
+    EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), PROPS_TOO_LARGE);
+}
+
+// A read that fails part-way is no end of the file: what the rest would say
+// is unknown, so no lengths are taken.
+TEST(SecurityProperties, AReadErrorGivesNoLengths)
+{
+    const std::string text = kVersion + kLengths + "other=1\n";
+    platform::MemoryVolume volume;
+    platform::ScopedFileSystem selected(volume);
+    for (const std::size_t after : {std::size_t(0), std::size_t(10), kVersion.size(), text.size() - 1}) {
+        volume.PutFile("/dev/DEV1.properties", text);
+        volume.SetReadFault("/dev/DEV1.properties", after);
+        g_nPasswordMinLen = -99;
+        g_nPasswordMaxLen = -99;
+        EXPECT_EQ(ReadSecurityProperties("/dev/DEV1.INI"), PROPS_READ_ERROR) << after;
+        EXPECT_EQ(g_nPasswordMinLen, -99) << after;
+        EXPECT_EQ(g_nPasswordMaxLen, -99) << after;
+        volume.ClearReadFaults();
+    }
+    EXPECT_EQ(ReadSecurityProperties("/dev/DEV1.INI"), PROPS_OK);
+    EXPECT_EQ(g_nPasswordMinLen, 4);
 }
 
 struct PathCase {

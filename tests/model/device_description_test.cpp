@@ -262,4 +262,68 @@ TEST(FormatDeviceIni, TheLongestTextValueStillFitsOneLine)
     EXPECT_EQ(problem, "");
 }
 
+// The description that grows most into INI lines, one input file without
+// sections after the other ("InputFile=" and "Sections=0" for each), as
+// large as a description may be: its INI file is within the loader's bounds.
+TEST(FormatDeviceIni, TheLargestDescriptionBuildsALoadableFile)
+{
+    const std::string head = "model_name=M\noption_version=\nsegment_version=\n";
+    const std::string tail = "packed_file=\nunpack_source=\nnon_sequential=0\n";
+    std::string text = head;
+    for (std::size_t i = 0;; ++i) {
+        const std::string line = "input[" + std::to_string(i) + "].path=\n";
+        if (text.size() + line.size() + tail.size() > DESCRIPTION_FILE_MAX)
+            break;
+        text += line;
+    }
+    text += tail;
+    ASSERT_GT(text.size(), DESCRIPTION_FILE_MAX - 32);
+    std::string problem;
+    EXPECT_EQ(RoundTrip(text, problem), text);
+    EXPECT_EQ(problem, "");
+}
+
+// A model of 6000 input files: a description of some hundred KiB.
+CDeviceInfo& ManyFiles(CDeviceInfo& info)
+{
+    info.m_strModelName = "MANY";
+    for (int i = 0; i < 6000; ++i) {
+        auto file = std::make_unique<CInputFile>();
+        file->m_strPath = "file" + std::to_string(i) + ".s";
+        file->m_aSections.push_back(Section(KIND_MOTOROLA_S));
+        info.m_aInputFiles.push_back(std::move(file));
+    }
+    return info;
+}
+
+TEST(DescribeDeviceInfo, InPiecesGivesTheSameText)
+{
+    CDeviceInfo info;
+    const std::string whole = DescribeDeviceInfo(ManyFiles(info), 1);
+    std::string joined;
+    std::size_t nPieces = 0;
+    EXPECT_EQ(DescribeDeviceInfo(info, 1, [&](const std::string& piece) {
+                  joined += piece;
+                  ++nPieces;
+                  return true;
+              }),
+              1);
+    EXPECT_EQ(joined, whole);
+    // In pieces of some KiB, each of whole lines.
+    EXPECT_GT(nPieces, 3u);
+    EXPECT_LT(nPieces, whole.size() / 1024);
+}
+
+TEST(DescribeDeviceInfo, ASinkThatRefusesStopsTheRest)
+{
+    CDeviceInfo info;
+    std::size_t nCalls = 0;
+    EXPECT_EQ(DescribeDeviceInfo(ManyFiles(info), 0, [&](const std::string&) {
+                  ++nCalls;
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(nCalls, 1u);
+}
+
 } // namespace

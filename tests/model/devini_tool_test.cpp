@@ -1,5 +1,7 @@
 // The devini program itself: its commands, messages and exit status.
 
+#include "model/device_description.h"
+#include "model/device_ini.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -30,9 +33,12 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun RunDevini(const TempFolder& folder, const std::vector<std::string>& args)
+// Runs devini with the arguments; `environment` (NAME=VALUE words) goes
+// before the command.
+ToolRun RunDevini(const TempFolder& folder, const std::vector<std::string>& args,
+                  const std::string& environment = "")
 {
-    std::string command = Quote(DEVINI_EXE);
+    std::string command = environment + Quote(DEVINI_EXE);
     for (const std::string& arg : args)
         command += " " + Quote(arg);
     const std::string outPath = folder.File("stdout.txt");
@@ -242,6 +248,129 @@ TEST(DeviniTool, AFailedRunLeavesThePreviousOutputAlone)
     EXPECT_EQ(RunDevini(folder, {"decode", notIni, out}).status, 1);
     EXPECT_EQ(ReadFileBytes(out), "previous");
     EXPECT_EQ(Leftovers(folder, {"out.ini", "bad.desc", "not.ini"}), std::vector<std::string>{});
+}
+
+// Inputs past the bounds, and /dev/zero, which has no end: each is refused
+// with its message, and nothing is written.
+TEST(DeviniTool, InputsPastTheBoundsAreRefused)
+{
+    TempFolder folder;
+    const std::string markers = "[VERSION]\n[ZKV PASSWORD]\n";
+    std::string manyLines = markers;
+    for (std::size_t n = 1; n <= INI_LINES_MAX; ++n) // one line past the bound
+        manyLines += "z\n";
+    const std::string longLine = markers + std::string(INI_FILE_MAX, 'x');
+    const std::string scrambledLong = folder.File("long.ini");
+    WriteFileBytes(scrambledLong, ini_test::Xor(longLine, ini_test::kBuildMask));
+    const std::string scrambledMany = folder.File("many.ini");
+    WriteFileBytes(scrambledMany, ini_test::Xor(manyLines, ini_test::kBuildMask));
+    const std::string plainLong = folder.File("long.txt");
+    WriteFileBytes(plainLong, longLine);
+    const std::string plainMany = folder.File("many.txt");
+    WriteFileBytes(plainMany, manyLines);
+    const std::string bigDesc = folder.File("big.desc");
+    WriteFileBytes(bigDesc, kDescription + std::string(DESCRIPTION_FILE_MAX - kDescription.size() + 1, '\n'));
+    const std::string out = folder.File("out.ini");
+
+    const std::string ini =
+        ": too large for a device INI file (over 1 MiB, or over 16384 lines from its marker line on)\n";
+    const std::string desc = ": too large for a device description (over 64 KiB)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    std::vector<Case> cases = {
+        {{"show", scrambledLong}, "devini: " + scrambledLong + ini},
+        {{"show", scrambledMany}, "devini: " + scrambledMany + ini},
+        {{"decode", scrambledLong, out}, "devini: " + scrambledLong + ini},
+        {{"decode", scrambledMany, out}, "devini: " + scrambledMany + ini},
+        {{"encode", plainLong, out}, "devini: " + plainLong + ini},
+        {{"encode", plainMany, out}, "devini: " + plainMany + ini},
+        {{"build", bigDesc, out}, "devini: " + bigDesc + desc},
+    };
+    struct stat st {};
+    if (::stat("/dev/zero", &st) == 0) {
+        cases.push_back({{"show", "/dev/zero"}, "devini: /dev/zero" + ini});
+        cases.push_back({{"decode", "/dev/zero", out}, "devini: /dev/zero" + ini});
+        cases.push_back({{"encode", "/dev/zero", out}, "devini: /dev/zero" + ini});
+        cases.push_back({{"build", "/dev/zero", out}, "devini: /dev/zero" + desc});
+    }
+    for (const Case& c : cases) {
+        const ToolRun run = RunDevini(folder, c.args);
+        EXPECT_EQ(run.status, 1) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "") << c.err;
+    }
+    EXPECT_EQ(Leftovers(folder, {"long.ini", "many.ini", "long.txt", "many.txt", "big.desc"}),
+              std::vector<std::string>{});
+}
+
+// Encode and decode go through a buffer far smaller than the largest file
+// they take: a file at the byte bound comes through whole.
+TEST(DeviniTool, EncodeAndDecodeTakeAFileAtTheBound)
+{
+    TempFolder folder;
+    std::string plain = "[VERSION]\n[ZKV PASSWORD]\n";
+    for (char c = 'a'; plain.size() < INI_FILE_MAX; c = c == 'z' ? 'a' : static_cast<char>(c + 1)) {
+        const std::size_t room = INI_FILE_MAX - plain.size();
+        const std::size_t line = room > 997 ? 997 : room;
+        plain += std::string(line - 1, c) + "\n";
+    }
+    ASSERT_EQ(plain.size(), INI_FILE_MAX);
+    const std::string in = folder.File("plain.ini");
+    const std::string scrambled = folder.File("scrambled.ini");
+    const std::string back = folder.File("back.ini");
+    WriteFileBytes(in, plain);
+    const ToolRun encoded = RunDevini(folder, {"encode", in, scrambled});
+    EXPECT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(ReadFileBytes(scrambled), ini_test::Xor(plain, ini_test::kBuildMask));
+    const ToolRun decoded = RunDevini(folder, {"decode", scrambled, back});
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(ReadFileBytes(back), plain);
+}
+
+// A read that fails part-way is no end of the file: every command names the
+// file it reads and writes nothing.
+TEST(DeviniTool, AReadErrorIsNamed)
+{
+#ifndef RAVELIST_IO_FAULT_SHIM
+    GTEST_SKIP() << "no fault shim in this build";
+#else
+    TempFolder folder;
+    const std::string ini = folder.File("dev.ini");
+    const std::string plain = folder.File("dev.txt");
+    const std::string desc = folder.File("dev.desc");
+    WriteFileBytes(desc, kDescription);
+    ASSERT_EQ(RunDevini(folder, {"build", desc, ini}).status, 0);
+    ASSERT_EQ(RunDevini(folder, {"decode", ini, plain}).status, 0);
+    const std::string out = folder.File("out.ini");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+    const std::string sanitizer = "ASAN_OPTIONS=" + Quote(asanOptions) + " ";
+    struct Case {
+        std::vector<std::string> args;
+        std::string failing; // the file whose reads fail after its first 40 bytes
+    };
+    const Case cases[] = {
+        {{"show", ini}, ini},
+        {{"decode", ini, out}, ini},
+        {{"encode", plain, out}, plain},
+        {{"build", desc, out}, desc},
+    };
+    for (const Case& c : cases) {
+        const std::string environment = "LD_PRELOAD=" + Quote(RAVELIST_IO_FAULT_SHIM) + " " + sanitizer +
+                                        "IO_FAULT_READ_PATH=" + Quote(c.failing) + " IO_FAULT_READ_AFTER=40 ";
+        const ToolRun run = RunDevini(folder, c.args, environment);
+        EXPECT_EQ(run.status, 1) << c.args[0];
+        EXPECT_EQ(run.err, "devini: " + c.failing + ": cannot read file\n");
+        EXPECT_EQ(run.out, "") << c.args[0];
+        // Read whole, the same command succeeds.
+        EXPECT_EQ(RunDevini(folder, c.args).status, 0) << c.args[0];
+        std::filesystem::remove(out);
+    }
+    EXPECT_EQ(Leftovers(folder, {"dev.ini", "dev.txt", "dev.desc"}), std::vector<std::string>{});
+#endif
 }
 
 } // namespace
