@@ -17,7 +17,14 @@ const char kUsage[] =
 
 const char kNotIni[] = "not a device INI file";
 const char kCannotOpen[] = "cannot open file";
+const char kCannotRead[] = "cannot read file";
 const char kCannotWrite[] = "cannot write file";
+// The bounds of device_ini.h and device_description.h, in words.
+const char kIniTooLarge[] =
+    "too large for a device INI file (over 1 MiB, or over 16384 lines from its marker line on)";
+const char kDescriptionTooLarge[] = "too large for a device description (over 64 KiB)";
+static_assert(INI_FILE_MAX == 1u << 20 && INI_LINES_MAX == 16384); // the numbers of kIniTooLarge
+static_assert(DESCRIPTION_FILE_MAX == 64u << 10);                  // the number of kDescriptionTooLarge
 
 struct CCommand {
     std::string m_strName;
@@ -64,59 +71,120 @@ bool ParseMask(const std::string& text, unsigned char& mask)
     return true;
 }
 
-bool CanOpen(const std::string& path)
+// The message for a device INI file that did not load or read.
+const char* IniFaultMessage(IniReadFault fault)
 {
-    CTextInputFile file;
-    return file.Open(path, false) != 0;
+    switch (fault) {
+    case INI_READ_CANT_OPEN: return kCannotOpen;
+    case INI_READ_TOO_LARGE: return kIniTooLarge;
+    case INI_READ_FAILED: return kCannotRead;
+    case INI_READ_COMPLETE: break;
+    }
+    return kNotIni;
+}
+
+// The message for an input that did not read whole; tooLarge for one past
+// its bound.
+const char* ReadMessage(DeviniRead read, const char* tooLarge)
+{
+    switch (read) {
+    case DEVINI_READ_CANT_OPEN: return kCannotOpen;
+    case DEVINI_READ_TOO_LARGE: return tooLarge;
+    case DEVINI_READ_FAILED: return kCannotRead;
+    case DEVINI_READ_DONE: break;
+    }
+    return kCannotRead;
+}
+
+// Streams an open input through the mask into the file, no more than a
+// device INI file may hold; sets read to how the reading ended.
+bool ScrambleInto(CRawOutputFile& out, CTextInputFile& in, unsigned char mask, DeviniRead& read)
+{
+    read = StreamFile(in, INI_FILE_MAX, [&out, mask](char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^ mask);
+        out.Write(data, size);
+    });
+    return read == DEVINI_READ_DONE;
 }
 
 // The result of WriteFileInPlace as the exit status, with its message.
-int Written(std::FILE* err, int result, const std::string& out, const std::string& rejected,
-            const std::string& reason)
+// result -2: the input failed (in and inputReason name it).
+int Written(std::FILE* err, int result, const std::string& out, const std::string& in = "",
+            const char* inputReason = nullptr)
 {
     if (result == 1)
         return 0;
-    if (result < 0)
-        return Complain(err, rejected, reason);
+    if (result == -2)
+        return Complain(err, in, inputReason);
     return Complain(err, out, kCannotWrite);
+}
+
+// An output that is the input would destroy what it is made from.
+int RefuseOutputOverInput(std::FILE* err, const CCommand& c)
+{
+    return Complain(err, c.m_aFiles[1], "the output would replace the input file " + c.m_aFiles[0]);
 }
 
 int Decode(const CCommand& c, std::FILE* err)
 {
     const std::string& in = c.m_aFiles[0];
-    std::string bytes;
-    if (!ReadWholeFile(in, bytes))
+    if (OutputIsInput(in, c.m_aFiles[1]))
+        return RefuseOutputOverInput(err, c);
+    // Nothing is written for a file that is no device INI file.
+    IniReadFault fault = INI_READ_COMPLETE;
+    if (!ReadIniLines(in, c.m_nMask, fault))
+        return Complain(err, in, IniFaultMessage(fault));
+    CTextInputFile file;
+    if (!file.Open(in, false))
         return Complain(err, in, kCannotOpen);
-    if (!ReadIniLines(in, c.m_nMask))
-        return Complain(err, in, kNotIni);
-    ScrambleIniBytes(bytes, c.m_nMask);
-    return Written(err, WriteFileInPlace(c.m_aFiles[1], bytes), c.m_aFiles[1], in, kNotIni);
+    DeviniRead read = DEVINI_READ_DONE;
+    const int result = WriteFileInPlace(
+        c.m_aFiles[1], [&](CRawOutputFile& out) { return ScrambleInto(out, file, c.m_nMask, read); });
+    return Written(err, result, c.m_aFiles[1], in, ReadMessage(read, kIniTooLarge));
 }
 
 int Encode(const CCommand& c, std::FILE* err)
 {
     const std::string& in = c.m_aFiles[0];
-    std::string bytes;
-    if (!ReadWholeFile(in, bytes))
+    if (OutputIsInput(in, c.m_aFiles[1]))
+        return RefuseOutputOverInput(err, c);
+    CTextInputFile file;
+    if (!file.Open(in, false))
         return Complain(err, in, kCannotOpen);
-    ScrambleIniBytes(bytes, c.m_nMask);
-    // The scrambled result must be a file the loader accepts.
-    const unsigned char mask = c.m_nMask;
-    const int result = WriteFileInPlace(c.m_aFiles[1], bytes, [mask](const std::string& temp) {
-        return ReadIniLines(temp, mask);
+    // The scrambled text, no larger than a device INI file may be, must be
+    // a file the loader accepts before it is written.
+    std::string bytes;
+    const DeviniRead read = StreamFile(file, INI_FILE_MAX, [&](char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^ c.m_nMask);
+        bytes.append(data, size);
     });
-    return Written(err, result, c.m_aFiles[1], in, kNotIni);
+    if (read != DEVINI_READ_DONE)
+        return Complain(err, in, ReadMessage(read, kIniTooLarge));
+    IniReadFault fault = INI_READ_COMPLETE;
+    if (!TextPasses(bytes, [&](const std::string& path) { return ReadIniLines(path, c.m_nMask, fault); }))
+        return Complain(err, in, IniFaultMessage(fault));
+    const int result = WriteFileInPlace(c.m_aFiles[1], [&bytes](CRawOutputFile& out) {
+        out.Write(bytes);
+        return true;
+    });
+    return Written(err, result, c.m_aFiles[1]);
 }
 
 int Show(const CCommand& c, std::FILE* out, std::FILE* err)
 {
     const std::string& in = c.m_aFiles[0];
-    if (!CanOpen(in))
-        return Complain(err, in, kCannotOpen);
-    if (!LoadDeviceIni(in, c.m_nMask))
-        return Complain(err, in, kNotIni);
-    const std::string text = DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData);
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
+    IniReadFault fault = INI_READ_COMPLETE;
+    if (!LoadDeviceIni(in, c.m_nMask, fault))
+        return Complain(err, in, IniFaultMessage(fault));
+    // The description goes out in pieces: a model built from a crafted
+    // file can be large, its text several times larger.
+    const auto write = [out](const std::string& piece) {
+        return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+    };
+    const int bWritten = DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData, write);
+    if (!bWritten || std::fflush(out) != 0)
         return Complain(err, "standard output", kCannotWrite);
     return 0;
 }
@@ -124,9 +192,12 @@ int Show(const CCommand& c, std::FILE* out, std::FILE* err)
 int Build(const CCommand& c, std::FILE* err)
 {
     const std::string& in = c.m_aFiles[0];
+    if (OutputIsInput(in, c.m_aFiles[1]))
+        return RefuseOutputOverInput(err, c);
     std::string text;
-    if (!ReadWholeFile(in, text))
-        return Complain(err, in, kCannotOpen);
+    const DeviniRead read = ReadWholeFile(in, DESCRIPTION_FILE_MAX, text);
+    if (read != DEVINI_READ_DONE)
+        return Complain(err, in, ReadMessage(read, kDescriptionTooLarge));
     CDeviceInfo model;
     int bNonSequential = 0;
     CDescriptionError error;
@@ -134,15 +205,20 @@ int Build(const CCommand& c, std::FILE* err)
         return Complain(err, in + ":" + std::to_string(error.m_nLine), error.m_strMessage);
     std::string bytes = FormatDeviceIni(model, bNonSequential);
     ScrambleIniBytes(bytes, c.m_nMask);
-    // The written file must load back to the very model described.
+    // The file must load back to the very model described before it is
+    // written.
     const std::string expected = DescribeDeviceInfo(model, bNonSequential);
     const unsigned char mask = c.m_nMask;
-    const int result = WriteFileInPlace(c.m_aFiles[1], bytes, [&](const std::string& temp) {
-        return LoadDeviceIni(temp, mask) &&
-               DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData) == expected;
+    const bool bLoadsBack = TextPasses(bytes, [&](const std::string& path) {
+        return LoadDeviceIni(path, mask) && DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData) == expected;
     });
-    return Written(err, result, c.m_aFiles[1], c.m_aFiles[1],
-                   "the written file does not load back to the description");
+    if (!bLoadsBack)
+        return Complain(err, c.m_aFiles[1], "the written file does not load back to the description");
+    const int result = WriteFileInPlace(c.m_aFiles[1], [&bytes](CRawOutputFile& out) {
+        out.Write(bytes);
+        return true;
+    });
+    return Written(err, result, c.m_aFiles[1]);
 }
 
 } // namespace

@@ -1,49 +1,68 @@
 #include "devini_files.h"
 
 #include "platform/file_system.h"
-#include "platform/raw_output_file.h"
-#include "platform/text_input_file.h"
+#include "platform/file_system_seam.h"
+#include "platform/memory_volume.h"
+#include "platform/output_files.h"
 
-#include <unistd.h>
+#include <vector>
 
-int ReadWholeFile(const std::string& path, std::string& bytes)
+namespace {
+// The buffer a stream goes through.
+constexpr std::size_t kStreamPiece = 1u << 16;
+} // namespace
+
+DeviniRead StreamFile(CTextInputFile& file, std::uint64_t maxBytes, const DeviniPiece& piece)
+{
+    std::vector<char> buffer(kStreamPiece);
+    std::uint64_t nTotal = 0;
+    for (;;) {
+        const std::size_t n = file.ReadRaw(buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        nTotal += n;
+        if (nTotal > maxBytes)
+            return DEVINI_READ_TOO_LARGE;
+        piece(buffer.data(), n);
+    }
+    // A failed read ends the reads as the end of the file would.
+    return file.HasReadError() ? DEVINI_READ_FAILED : DEVINI_READ_DONE;
+}
+
+DeviniRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& bytes)
 {
     CTextInputFile file;
     if (!file.Open(path, false))
-        return 0;
+        return DEVINI_READ_CANT_OPEN;
     bytes.clear();
-    std::string chunk;
-    while (file.ReadString(chunk, 1u << 16))
-        bytes += chunk;
-    file.Close();
-    return 1;
+    const DeviniRead result =
+        StreamFile(file, maxBytes, [&bytes](char* data, std::size_t size) { bytes.append(data, size); });
+    if (result != DEVINI_READ_DONE)
+        std::string().swap(bytes);
+    return result;
 }
 
-int WriteFileInPlace(const std::string& path, const std::string& bytes,
-                     const std::function<int(const std::string& tempPath)>& accept)
+int WriteFileInPlace(const std::string& path, const std::function<bool(CRawOutputFile& file)>& write)
 {
-    const platform::PathParts parts = platform::SplitPath(path, platform::HostPathStyle());
-    const std::string stem = parts.drive + parts.dir + ".devini-" + std::to_string(::getpid());
     CRawOutputFile file;
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
-        temp = stem + "-" + std::to_string(attempt) + ".tmp";
-        file.CreateExclusive(temp);
-    }
-    if (!file.IsOpen())
+    if (!file.CreateOutput(path, "DevIni.tmp"))
         return 0;
-    const int bWritten = file.Write(bytes);
-    if (!file.CloseSynced() || !bWritten) {
-        platform::RemoveFile(temp);
-        return 0;
-    }
-    if (accept && !accept(temp)) {
-        platform::RemoveFile(temp);
-        return -1;
-    }
-    if (!platform::RenameFile(temp, path)) {
-        platform::RemoveFile(temp);
-        return 0;
-    }
-    return 1;
+    if (!write(file))
+        return -2; // the output is given up with the file
+    return file.CommitOutput() ? 1 : 0;
+}
+
+bool TextPasses(const std::string& text, const std::function<bool(const std::string& path)>& check)
+{
+    platform::MemoryVolume volume;
+    const std::string path = "/written";
+    volume.PutFile(path, text);
+    const platform::ScopedFileSystem onVolume(volume);
+    return check(path);
+}
+
+bool OutputIsInput(const std::string& input, const std::string& output)
+{
+    OutputClash clash;
+    return FindOutputClash({input}, {output}, clash);
 }
