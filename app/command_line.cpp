@@ -1,10 +1,17 @@
 #include "app/command_line.h"
 
+#include "app/run_password.h"
+#include "platform/secret_input.h"
+#include "platform/secret_memory.h"
 #include "state/run_state.h"
 
 #include <string>
 
 namespace {
+
+constexpr const char* kPasswordFileOption = "--password-file";
+// The messages below name the longest password line.
+static_assert(kPasswordLineMax == 4096);
 
 // The version and the password each stand on a line of the packed file's
 // security block. A line end would split that line, and 0x1A ends a file
@@ -15,9 +22,29 @@ bool BreaksSecurityLine(const std::string& value)
     return value.find_first_of("\r\n\x1a") != std::string::npos;
 }
 
+// A password read from a line may hold what no word of a command line can:
+// a NUL byte, or the byte-order mark that an editor or a shell writes at
+// the start of a UTF-8 text. Neither is meant as part of a password, and
+// either would stand in the packed file unseen.
+bool BreaksReadPassword(const std::string& value)
+{
+    return BreaksSecurityLine(value) || value.find('\0') != std::string::npos || value.starts_with("\xEF\xBB\xBF");
+}
+
+// Where the password of the run comes from.
+enum PasswordSource {
+    PASSWORD_NONE,
+    PASSWORD_ARGUMENT,       // -s2 PASSWORD: already stored
+    PASSWORD_STANDARD_INPUT, // -s2 -
+    PASSWORD_FILE,           // --password-file FILE
+};
+
 class CCommandLineParser {
 public:
-    CCommandLineParser(int argc, const char* const* argv) : m_argc(argc), m_argv(argv) {}
+    CCommandLineParser(int argc, const char* const* argv, std::FILE* standardInput)
+        : m_argc(argc), m_argv(argv), m_pStandardInput(standardInput)
+    {
+    }
 
     void Run()
     {
@@ -26,13 +53,24 @@ public:
         m_bStop = false;
         for (m_nIndex = 1; m_nIndex < m_argc && !m_bStop; ++m_nIndex)
             ParseWord(m_argv[m_nIndex] ? m_argv[m_nIndex] : "");
-        if (!m_bStop && o.m_bSecurityPassword && !o.m_bSecurityVersion) {
+        if (!m_bStop && m_bPasswordWord && m_bPasswordFileWord) {
+            // Neither is used, not even by a window.
+            ForgetPassword();
+            o.m_strError = "Specify one of -s2 and --password-file options";
+            m_bStop = true;
+        }
+        const bool bPassword = o.m_bSecurityPassword || m_source != PASSWORD_NONE;
+        if (!m_bStop && bPassword && !o.m_bSecurityVersion) {
             o.m_strError = "Can't omit -s1 option";
             m_bStop = true;
         }
         o.m_bBatch = (o.m_bPack || o.m_bUnpack) ? 1 : 0;
         if (!m_bStop && o.m_bPack && o.m_bUnpack)
             o.m_strError = "Specify one of -p and -u options";
+        // Read only for a command line that stands: a run that fails anyway
+        // takes nothing from the standard input or a file.
+        if (!m_bStop && o.m_strError.empty())
+            ReadPassword();
     }
 
 private:
@@ -54,11 +92,23 @@ private:
         return true;
     }
 
+    // Whether the next argument is the lone "-" that stands for the
+    // standard input.
+    bool NextIsStandardInput() const
+    {
+        const int next = m_nIndex + 1;
+        return next < m_argc && m_argv[next] && std::string(m_argv[next]) == "-";
+    }
+
     void ParseWord(const std::string& word)
     {
         CRunOptions& o = g_runOptions;
         if (word.empty() || word[0] != '-') {
             o.m_strIniFile = word;
+            return;
+        }
+        if (word == kPasswordFileOption) {
+            ParsePasswordFileWord();
             return;
         }
         const char letter = word.size() > 1 ? word[1] : '\0';
@@ -108,7 +158,17 @@ private:
             m_bStop = true;
             return;
         }
+        if (which == '2') {
+            m_bPasswordWord = true;
+            if (NextIsStandardInput()) {
+                ++m_nIndex; // the "-" is this option's parameter
+                ForgetPassword();
+                m_source = PASSWORD_STANDARD_INPUT;
+                return;
+            }
+        }
         std::string value;
+        const platform::CWipeOnExit wipeValue(value);
         if (!FetchParameter(value)) {
             o.m_strError = which == '1' ? "Can't omit parameter of -s1 option"
                                         : "Can't omit parameter of -s2 option";
@@ -121,20 +181,112 @@ private:
             o.m_strSecurityVersion = value;
             o.m_bSecurityVersion = 1;
         } else {
-            o.m_strSecurityPassword = value;
-            o.m_bSecurityPassword = 1;
+            StoreRunPassword(value);
+            m_source = PASSWORD_ARGUMENT;
         }
+    }
+
+    void ParsePasswordFileWord()
+    {
+        m_bPasswordFileWord = true;
+        std::string path;
+        if (!FetchParameter(path)) {
+            g_runOptions.m_strError = "Can't omit parameter of --password-file option";
+            m_bStop = true;
+            return;
+        }
+        ForgetPassword();
+        m_strPasswordFile = path;
+        m_source = PASSWORD_FILE;
+    }
+
+    // A later password option replaces an earlier one.
+    void ForgetPassword()
+    {
+        WipeRunPassword();
+        m_source = PASSWORD_NONE;
+    }
+
+    void ReadPassword()
+    {
+        if (m_source == PASSWORD_STANDARD_INPUT)
+            ReadPasswordFromStandardInput();
+        else if (m_source == PASSWORD_FILE)
+            ReadPasswordFromFile();
+    }
+
+    void ReadPasswordFromStandardInput()
+    {
+        CRunOptions& o = g_runOptions;
+        std::string line;
+        const platform::CWipeOnExit wipeLine(line);
+        // Not dumpable before the first byte comes in.
+        platform::MakeProcessNotDumpable();
+        switch (platform::ReadSecretLine(m_pStandardInput, line, kPasswordLineMax)) {
+        case platform::SecretLineResult::Read:
+            break;
+        case platform::SecretLineResult::TooLong:
+            o.m_strError = "Parameter of -s2 option is longer than 4096 characters";
+            return;
+        default:
+            o.m_strError = "Can't read parameter of -s2 option from the standard input stream";
+            return;
+        }
+        if (line.empty())
+            o.m_strError = "Can't omit parameter of -s2 option";
+        else if (BreaksReadPassword(line))
+            o.m_strError = "Illegal character in parameter of -s2 option";
+        else
+            StoreRunPassword(line);
+    }
+
+    void ReadPasswordFromFile()
+    {
+        CRunOptions& o = g_runOptions;
+        const std::string& path = m_strPasswordFile;
+        std::string line;
+        const platform::CWipeOnExit wipeLine(line);
+        platform::MakeProcessNotDumpable();
+        switch (platform::ReadSecretFileLine(path, line, kPasswordLineMax)) {
+        case platform::SecretLineResult::Read:
+            break;
+        case platform::SecretLineResult::CannotOpen:
+            o.m_strError = "Can't open password file : " + path;
+            return;
+        case platform::SecretLineResult::TooLong:
+            o.m_strError = "Password of password file is longer than 4096 characters : " + path;
+            return;
+        default:
+            o.m_strError = "Can't read password file : " + path;
+            return;
+        }
+        if (line.empty())
+            o.m_strError = "No password in password file : " + path;
+        else if (BreaksReadPassword(line))
+            o.m_strError = "Illegal character in password file : " + path;
+        else
+            StoreRunPassword(line);
     }
 
     int m_argc;
     const char* const* m_argv;
+    std::FILE* m_pStandardInput;
     int m_nIndex = 1;
     bool m_bStop = false;
+    PasswordSource m_source = PASSWORD_NONE;
+    bool m_bPasswordWord = false;     // -s2 given
+    bool m_bPasswordFileWord = false; // --password-file given
+    std::string m_strPasswordFile;
 };
 
 } // namespace
 
+void ParseCommandLine(int argc, const char* const* argv, std::FILE* standardInput)
+{
+    CCommandLineParser(argc, argv, standardInput).Run();
+}
+
 void ParseCommandLine(int argc, const char* const* argv)
 {
-    CCommandLineParser(argc, argv).Run();
+    ParseCommandLine(argc, argv, stdin);
 }

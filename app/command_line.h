@@ -1,7 +1,22 @@
 #pragma once
 // The command line of ravelist:
-//   ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] INIFILE
+//   ravelist [-p | -u] [-d FOLDER] [-n NAME]
+//            [-s1 VERSION [-s2 PASSWORD | -s2 - | --password-file FILE]] INIFILE
 // ParseCommandLine fills g_runOptions; errors are left in m_strError (the
 // last one stored stands).
+//
+// The password comes from the word after -s2, or, with "-s2 -", from the
+// first line of the standard input, or from the first line of the file of
+// --password-file. It is read only once the rest of the command line is
+// sound (no error text stored), after every word was parsed.
+
+#include <cstddef>
+#include <cstdio>
+
+// The longest password read from the standard input or a password file.
+constexpr std::size_t kPasswordLineMax = 4096;
 
 void ParseCommandLine(int argc, const char* const* argv);
+// The same, with "-s2 -" reading `standardInput` in place of the process's
+// standard input.
+void ParseCommandLine(int argc, const char* const* argv, std::FILE* standardInput);

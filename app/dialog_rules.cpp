@@ -2,6 +2,7 @@
 
 #include "app/file_names.h"
 #include "app/run_files.h"
+#include "app/run_password.h"
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
@@ -18,6 +19,20 @@ namespace {
 
 constexpr const char* kPackedFilter = "*.pa*|*.pa*||";
 constexpr const char* kIniFilter = "INI File (*.ini)|*.ini|All Files (*.*)|*.*||";
+
+// The message of a properties file that gave no lengths.
+std::string PropertiesMessage(PropertiesResult result)
+{
+    switch (result) {
+    case PROPS_NO_FILE: return kNoPropertiesFile;
+    case PROPS_NO_VERSION: return kNoSecurityVersion;
+    case PROPS_TOO_LARGE: return kPropertiesTooLarge;
+    case PROPS_READ_ERROR: return FormatGeneralMessage(MSG_CANT_READ, SecurityPropertiesPath(g_strIniPath));
+    case PROPS_OK:
+    case PROPS_NO_LENGTH: break;
+    }
+    return kNoPasswordLength;
+}
 
 // The extension of a path: from the last "." of its name, the "." included.
 std::string ExtensionOf(const std::string& path)
@@ -162,9 +177,13 @@ int PressPack(IFileListDialog& dialog, IUserPrompts& prompts)
     // whose properties file offers flash security.
     CRunOptions& o = g_runOptions;
     if (!o.m_strSecurityPassword.empty()) {
-        switch (ReadSecurityProperties(g_strIniPath)) {
+        switch (const PropertiesResult result = ReadSecurityProperties(g_strIniPath)) {
         case PROPS_NO_FILE:
-            prompts.ShowMessage(kNoPropertiesFile);
+        case PROPS_TOO_LARGE:
+        case PROPS_READ_ERROR:
+            // A file whose content is unknown cannot say that no security
+            // block goes with the password.
+            prompts.ShowMessage(PropertiesMessage(result));
             return 0;
         case PROPS_OK: o.m_bSecurityVersion = 1; break;
         default: o.m_bSecurityVersion = 0; break;
@@ -249,16 +268,17 @@ std::string ChooseIniFile(IUserPrompts& prompts)
 
 int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
 {
-    const char* message = nullptr;
+    std::string message;
+    IniReadFault fault = INI_READ_COMPLETE;
     if (text.empty())
         message = kPleaseInputFileName;
     else if (CheckFileName(text) == FILE_NAME_ILLEGAL_CHAR)
         message = kIllegalCharacter;
     else if (!FileExists(text))
         message = kIniNotFound;
-    else if (!LoadDeviceIni(text))
-        message = kIniNotLoaded; // the earlier model stays
-    if (message) {
+    else if (!LoadDeviceIni(text, fault))
+        message = IniLoadFailureMessage(fault, text); // the earlier model stays
+    if (!message.empty()) {
         prompts.ShowMessage(message);
         return 0;
     }
@@ -290,12 +310,11 @@ std::string TitleAfterIniSelection(bool bLoaded, const std::string& shownTitle)
 
 int PreparePasswordDialog(IUserPrompts& prompts)
 {
-    switch (ReadSecurityProperties(g_strIniPath)) {
-    case PROPS_OK: return 1;
-    case PROPS_NO_FILE: prompts.ShowMessage(kNoPropertiesFile); return 0;
-    case PROPS_NO_VERSION: prompts.ShowMessage(kNoSecurityVersion); return 0;
-    default: prompts.ShowMessage(kNoPasswordLength); return 0;
-    }
+    const PropertiesResult result = ReadSecurityProperties(g_strIniPath);
+    if (result == PROPS_OK)
+        return 1;
+    prompts.ShowMessage(PropertiesMessage(result));
+    return 0;
 }
 
 CPasswordFilter FilterPassword(const std::string& current, std::string& lastValid)
@@ -307,16 +326,20 @@ CPasswordFilter FilterPassword(const std::string& current, std::string& lastVali
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             break;
     }
+    // Each text is part of a password: the one it replaces is wiped, not
+    // just given back.
     if (i == current.size()) {
-        lastValid = current;
+        platform::AssignSecret(lastValid, current);
         result.text = current;
         return result;
     }
     result.bRefused = true;
     // One character typed: the text before it comes back. Text pasted or
     // several characters replaced: the valid beginning stays.
-    if (current.size() != lastValid.size() + 1)
-        lastValid = current.substr(0, i);
+    if (current.size() != lastValid.size() + 1) {
+        platform::WipeString(lastValid);
+        lastValid.assign(current, 0, i);
+    }
     result.text = lastValid;
     result.caret = i;
     return result;
@@ -336,7 +359,6 @@ std::string AcceptPassword(const std::string& text, int minLength, int maxLength
     CRunOptions& o = g_runOptions;
     o.m_strSecurityVersion = kSecurityVersion;
     o.m_bSecurityVersion = 1;
-    o.m_strSecurityPassword = text;
-    o.m_bSecurityPassword = 1;
+    StoreRunPassword(text); // and the process is no longer dumpable
     return std::string();
 }

@@ -7,6 +7,7 @@
 
 #include "app/user_prompts.h"
 #include "platform/file_system.h"
+#include "platform/secret_memory.h"
 
 #include <cstddef>
 #include <string>
@@ -33,6 +34,7 @@ constexpr const char* kPleaseInputFileName = "Please input file name";
 constexpr const char* kNoPropertiesFile = "Properties file is not found in the same folder as the INI file.";
 constexpr const char* kNoSecurityVersion = "Flash security version is not found in the properties file.";
 constexpr const char* kNoPasswordLength = "Password length is not found in the properties file.";
+constexpr const char* kPropertiesTooLarge = "Properties file is too large.";
 constexpr const char* kFileCountMismatch = "File count does not correct! Please reload INI file!";
 constexpr const char* kPasswordCharacters = "Please input valid character(0-9,a-z,A-Z).";
 constexpr const char* kPleaseInputPassword = "Please input a password.";
@@ -91,6 +93,7 @@ struct CPasswordFilter {
     bool bRefused = false; // a character was refused: show kPasswordCharacters
     std::string text;      // the text the edit shows now
     std::size_t caret = 0; // where the caret goes when bRefused
+    ~CPasswordFilter() { platform::WipeString(text); } // a password, or part of one
 };
 CPasswordFilter FilterPassword(const std::string& current, std::string& lastValid);
 

@@ -4,8 +4,11 @@
 #include "app/command_line.h"
 #include "app/file_names.h"
 #include "app/program_info.h"
+#include "app/run_password.h"
 #include "app/run_files.h"
 #include "state/run_state.h"
+#include "check/messages.h"
+#include "check/reporter.h"
 #include "model/device_ini.h"
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
@@ -26,8 +29,17 @@ constexpr const char* kSettingsTempName = "ravelist.ini.tmp";
 constexpr const char* kSettingsProbeName = "ravelist.probe";
 constexpr const char* kNoGui = "ravelist: GUI not available in this build; use -p or -u for a batch run";
 
+// The longest first line of the settings file that is taken for a path: far
+// longer than any path a file system takes (4096 bytes on Linux, 32767
+// characters on Windows), so that a file that is no settings file of ours,
+// or one without end, is given up after that much.
+constexpr std::size_t kSettingsLineMax = 1u << 16;
+
 // The first line of the settings file, without its line end. Returns 0 when
-// the file cannot be opened; an empty file gives an empty line.
+// the file cannot be opened; an empty file gives an empty line. The settings
+// file is only the program's memory of the last INI path: a first line
+// longer than kSettingsLineMax, or a read that fails before its end, means
+// that nothing is remembered (0, and no message), never a path cut short.
 int ReadSettingsLine(std::string& line)
 {
     line.clear();
@@ -35,7 +47,7 @@ int ReadSettingsLine(std::string& line)
     if (g_strSettingsPath.empty() || !file.Open(g_strSettingsPath))
         return 0;
     std::string piece;
-    while (file.ReadString(piece, 4096)) {
+    while (line.size() <= kSettingsLineMax && file.ReadString(piece, 4096)) {
         if (!piece.empty() && piece.back() == '\n') {
             piece.pop_back();
             line += piece;
@@ -43,7 +55,12 @@ int ReadSettingsLine(std::string& line)
         }
         line += piece;
     }
+    const bool bWhole = line.size() <= kSettingsLineMax && !file.HasReadError();
     file.Close();
+    if (!bWhole) {
+        line.clear();
+        return 0;
+    }
     return 1;
 }
 
@@ -163,6 +180,17 @@ std::string SettingsFileBesideProgramOr(const std::string& programFolder, const 
     return userFolder + platform::PreferredSeparator(platform::HostPathStyle()) + kSettingsName;
 }
 
+std::string IniLoadFailureMessage(IniReadFault fault, const std::string& path)
+{
+    switch (fault) {
+    case INI_READ_TOO_LARGE: return kIniTooLarge;
+    case INI_READ_FAILED: return FormatGeneralMessage(MSG_CANT_READ, path);
+    case INI_READ_CANT_OPEN:
+    case INI_READ_COMPLETE: break;
+    }
+    return kIniNotLoaded;
+}
+
 std::string LoadedIniPath(const std::string& path, platform::PathStyle style)
 {
     return style == platform::PathStyle::Windows ? UpperAscii(path) : path;
@@ -199,18 +227,20 @@ void LoadStartupIni(IStartupShell* shell)
     }
 
     if (bLoad) {
-        if (LoadDeviceIni(g_strIniPath)) {
+        IniReadFault fault = INI_READ_COMPLETE;
+        if (LoadDeviceIni(g_strIniPath, fault)) {
             g_strIniPath = LoadedIniPath(g_strIniPath, platform::HostPathStyle());
             g_bIniLoaded = 1;
             SetTitle(shell, MakeWindowTitle(g_strIniPath));
             return;
         }
+        const std::string message = IniLoadFailureMessage(fault, g_strIniPath);
         if (bBatch) {
-            g_runOptions.m_strError = kIniNotLoaded;
+            g_runOptions.m_strError = message;
             return;
         }
         if (bFromCommandLine)
-            Show(shell, kIniNotLoaded);
+            Show(shell, message);
     }
     SetTitle(shell, kWindowTitle);
 }
@@ -268,6 +298,7 @@ int RunBatchStartup()
         // A report lost to a closed pipe ends the process by SIGPIPE once
         // the settings file is written, with nothing said.
         RunBatch();
+        WipeRunPassword(); // written, or given up: no longer needed
         e = BrokenPipeHeld() ? 1 : PrintBatchError(o.m_strError);
     }
     SaveSettingsFile();
@@ -280,6 +311,9 @@ int RunStartup(int argc, const char* const* argv, GuiEntry gui)
     int exitCode = 0;
     if (RunInfoCommand(argc, argv, exitCode, gui != nullptr))
         return exitCode;
+    // A password taken by the command line or the window is overwritten
+    // when the run ends, however it ends.
+    const CRunPasswordWiper passwordWiper;
     ParseCommandLine(argc, argv);
     if (g_runOptions.m_bBatch) {
         [[maybe_unused]] const CHeldBrokenPipe held; // an empty object on Windows

@@ -8,6 +8,7 @@
 #include "pack/packed_format.h"
 #include "platform/file_system.h"
 #include "platform/output_files.h"
+#include "platform/secret_memory.h"
 
 namespace {
 
@@ -110,7 +111,9 @@ int CDataChecker::PackDataFiles()
         g_engine.m_fileSource.Close();
     }
 
-    WriteLines(SecurityBlockLines(g_runOptions));
+    std::vector<std::string> security = SecurityBlockLines(g_runOptions);
+    WriteLines(security);
+    platform::WipeStrings(security); // its password line
 
     // The finished file replaces any earlier one in one step; a failed write,
     // sync or rename leaves the earlier file as it was.

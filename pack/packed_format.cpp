@@ -3,6 +3,8 @@
 #include "check/messages.h"
 #include "platform/file_system.h"
 
+#include <cstring>
+
 std::vector<std::string> PackedHeaderLines(const std::string& modelName)
 {
     return {std::string("*") + kLineEnd, "* " + modelName + kLineEnd, std::string("*") + kLineEnd};
@@ -93,12 +95,23 @@ bool PackedCommentMatches(const std::string& line, const std::string& modelComme
 
 std::vector<std::string> SecurityBlockLines(const CRunOptions& options)
 {
+    static const std::string kNoPassword = "#NO_PASSWORD#";
+    std::vector<std::string> lines;
     if (!options.m_bSecurityVersion)
-        return {};
-    const std::string value =
-        options.m_bSecurityPassword ? options.m_strSecurityPassword : std::string("#NO_PASSWORD#");
-    return {std::string("*\\PASSWORD") + kLineEnd, "*VERSION " + options.m_strSecurityVersion + kLineEnd,
-            "*VALUE " + value + kLineEnd, std::string("*\\END") + kLineEnd};
+        return lines;
+    // The password line is the one copy of the password made here: built in
+    // its place in the list at its final size, it is never moved or grown,
+    // so no other copy is left in memory given back. The caller wipes it
+    // (WipeStrings) once it is written.
+    const std::string& value = options.m_bSecurityPassword ? options.m_strSecurityPassword : kNoPassword;
+    lines.reserve(4);
+    lines.push_back(std::string("*\\PASSWORD") + kLineEnd);
+    lines.push_back("*VERSION " + options.m_strSecurityVersion + kLineEnd);
+    std::string& valueLine = lines.emplace_back();
+    valueLine.reserve(std::strlen("*VALUE ") + value.size() + std::strlen(kLineEnd));
+    valueLine.append("*VALUE ").append(value).append(kLineEnd);
+    lines.push_back(std::string("*\\END") + kLineEnd);
+    return lines;
 }
 
 DataErrorCategory FramingErrorCategory(WORD kind)

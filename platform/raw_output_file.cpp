@@ -1,6 +1,7 @@
 #include "platform/raw_output_file.h"
 
 #include "platform/file_system_seam.h"
+#include "platform/secret_memory.h"
 
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
@@ -49,7 +50,9 @@ int CRawOutputFile::CommitOutput()
         m_bFailed = true;
     m_stream.reset(); // an output not committed is given up here
     m_pOutput = nullptr;
-    m_buffer.clear();
+    // The last block stays in the buffer: it ends a packed file with its
+    // password line, which is not given back unwiped.
+    platform::WipeString(m_buffer);
     m_buffer.shrink_to_fit();
     return m_bFailed ? 0 : 1;
 }
@@ -139,7 +142,9 @@ int CRawOutputFile::CloseFile(bool bSync)
         m_bFailed = true;
     m_stream.reset();
     m_pOutput = nullptr;
-    m_buffer.clear();
+    // The last block stays in the buffer: it ends a packed file with its
+    // password line, which is not given back unwiped.
+    platform::WipeString(m_buffer);
     m_buffer.shrink_to_fit();
     return m_bFailed ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "app/security_properties.h"
 #include "app/user_prompts.h"
 #include "gui/qt/qt_text.h"
+#include "platform/secret_memory.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,6 +45,13 @@ CPasswordDlg::CPasswordDlg(IUserPrompts& prompts, QWidget* parent)
     connect(Button(IDC_PASSWORD_CANCEL), &QPushButton::clicked, this, &QDialog::reject);
 }
 
+CPasswordDlg::~CPasswordDlg()
+{
+    platform::WipeString(m_strPassword);
+    platform::WipeString(m_strAccepted);
+    platform::WipeString(m_strLastValid);
+}
+
 int CPasswordDlg::exec()
 {
     // The edit starts with the last accepted password or, while none has
@@ -51,7 +59,7 @@ int CPasswordDlg::exec()
     m_pEdit->setText(ToQt(m_strAccepted.empty() ? m_strPassword : m_strAccepted));
     m_nMinLen = g_nPasswordMinLen;
     m_nMaxLen = g_nPasswordMaxLen;
-    m_strLastValid.clear();
+    platform::WipeString(m_strLastValid);
     CEnterSwallower swallower;
     qApp->installEventFilter(&swallower);
     const int result = QDialog::exec();
@@ -62,7 +70,9 @@ int CPasswordDlg::exec()
 void CPasswordDlg::Filter(const QString& text)
 {
     // Called for the user's edits only; the texts set here cause no call.
-    const CPasswordFilter filtered = FilterPassword(FromQt(text), m_strLastValid);
+    std::string current = FromQt(text);
+    const platform::CWipeOnExit wipeCurrent(current);
+    const CPasswordFilter filtered = FilterPassword(current, m_strLastValid);
     if (!filtered.bRefused)
         return;
     m_prompts.ShowMessage(kPasswordCharacters);
@@ -73,12 +83,15 @@ void CPasswordDlg::Filter(const QString& text)
 
 void CPasswordDlg::Ok()
 {
-    m_strPassword = FromQt(m_pEdit->text());
+    // Every copy of the text made here is ours to wipe.
+    std::string text = FromQt(m_pEdit->text());
+    const platform::CWipeOnExit wipeText(text);
+    platform::AssignSecret(m_strPassword, text);
     const std::string message = AcceptPassword(m_strPassword, m_nMinLen, m_nMaxLen);
     if (!message.empty()) {
         m_prompts.ShowMessage(message);
         return;
     }
-    m_strAccepted = m_strPassword;
+    platform::AssignSecret(m_strAccepted, m_strPassword);
     accept();
 }

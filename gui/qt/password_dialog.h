@@ -16,6 +16,7 @@ class CPasswordDlg : public CTemplateDialog {
     Q_OBJECT
 public:
     CPasswordDlg(IUserPrompts& prompts, QWidget* parent);
+    ~CPasswordDlg() override; // wipes the texts it kept
     int exec() override;
 
 private:

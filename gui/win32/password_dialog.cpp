@@ -4,10 +4,18 @@
 #include "app/security_properties.h"
 #include "app/user_prompts.h"
 #include "gui/win32/win32_text.h"
+#include "platform/secret_memory.h"
 
 HHOOK CPasswordDlg::s_hKeyboardHook = nullptr;
 
 CPasswordDlg::CPasswordDlg(IUserPrompts& prompts) : CTemplateDialog(IDD_PASSWORD), m_prompts(prompts) {}
+
+CPasswordDlg::~CPasswordDlg()
+{
+    platform::WipeString(m_strPassword);
+    platform::WipeString(m_strAccepted);
+    platform::WipeString(m_strLastValid);
+}
 
 LRESULT CALLBACK CPasswordDlg::KeyboardHook(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -22,7 +30,7 @@ void CPasswordDlg::OnInit()
     // been accepted, with the text OK read last.
     m_nMinLen = g_nPasswordMinLen;
     m_nMaxLen = g_nPasswordMaxLen;
-    m_strLastValid.clear();
+    platform::WipeString(m_strLastValid);
     m_bIgnoreUpdate = true;
     ::SetWindowTextA(Control(IDC_PASSWORD_EDIT), (m_strAccepted.empty() ? m_strPassword : m_strAccepted).c_str());
     m_bIgnoreUpdate = false;
@@ -63,7 +71,9 @@ void CPasswordDlg::Filter()
     if (m_bIgnoreUpdate)
         return;
     const HWND edit = Control(IDC_PASSWORD_EDIT);
-    const CPasswordFilter filtered = FilterPassword(WindowText(edit), m_strLastValid);
+    std::string current = WindowText(edit);
+    const platform::CWipeOnExit wipeCurrent(current);
+    const CPasswordFilter filtered = FilterPassword(current, m_strLastValid);
     if (!filtered.bRefused)
         return;
     m_prompts.ShowMessage(kPasswordCharacters);
@@ -79,12 +89,15 @@ void CPasswordDlg::Filter()
 
 void CPasswordDlg::Ok()
 {
-    m_strPassword = WindowText(Control(IDC_PASSWORD_EDIT));
+    // Every copy of the text made here is ours to wipe.
+    std::string text = WindowText(Control(IDC_PASSWORD_EDIT));
+    const platform::CWipeOnExit wipeText(text);
+    platform::AssignSecret(m_strPassword, text);
     const std::string message = AcceptPassword(m_strPassword, m_nMinLen, m_nMaxLen);
     if (!message.empty()) {
         m_prompts.ShowMessage(message);
         return;
     }
-    m_strAccepted = m_strPassword;
+    platform::AssignSecret(m_strAccepted, m_strPassword);
     End(IDOK);
 }

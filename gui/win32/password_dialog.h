@@ -14,6 +14,7 @@ class IUserPrompts;
 class CPasswordDlg : public CTemplateDialog {
 public:
     explicit CPasswordDlg(IUserPrompts& prompts);
+    ~CPasswordDlg() override; // wipes the texts it kept
 
     // Whether the Enter hook is installed (it is exactly while the dialog
     // is open).

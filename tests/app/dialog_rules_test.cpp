@@ -9,6 +9,9 @@
 #include "check/reporter.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
+#include "model/device_ini.h"
+#include "platform/file_system_seam.h"
+#include "platform/memory_volume.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
 #include "support/golden_order.h"
@@ -323,6 +326,62 @@ TEST_F(DialogRulesTest, PasswordCommandNeedsTheWholePropertiesFile)
     EXPECT_EQ(PreparePasswordDialog(prompts), 1);
     EXPECT_EQ(g_nPasswordMinLen, 4);
     EXPECT_EQ(g_nPasswordMaxLen, 8);
+}
+
+// A properties file whose content is unknown (too large, or a read that
+// failed part-way) neither opens the Password dialog nor lets a pack decide
+// that no security block goes with the password.
+TEST_F(DialogRulesTest, APropertiesFileThatCannotBeReadWholeStopsPasswordAndPack)
+{
+    const std::string whole = "usersecurity.version=M03\nusersecurity.length_min=4\nusersecurity.length_max=8\n";
+    g_runOptions.m_strSecurityPassword = "abc123";
+    g_runOptions.m_bSecurityPassword = 1;
+    g_runOptions.m_strSecurityVersion = "M03";
+    FakeDialog d = PackDialog();
+
+    WriteFileBytes(Path("device.properties"), whole + std::string(PROPERTIES_FILE_MAX, '#'));
+    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PressPack(d, prompts), 0);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{kPropertiesTooLarge, kPropertiesTooLarge}));
+    EXPECT_EQ(ReadFileBytes(Path("ORD7X1.pa0")), "");
+
+    // The same order on a disk whose reads of the properties file fail.
+    platform::MemoryVolume volume;
+    platform::ScopedFileSystem selected(volume);
+    g_strIniPath = "/order/device.ini";
+    volume.PutFile("/order/device.properties", whole);
+    volume.SetReadFault("/order/device.properties", whole.size() - 1);
+    prompts = ScriptedPrompts();
+    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PressPack(d, prompts), 0);
+    const std::string cantRead = "Can't read file : /order/device.properties";
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{cantRead, cantRead}));
+    EXPECT_EQ(volume.List("/order"), std::vector<std::string>{"device.properties"});
+    EXPECT_EQ(sink.list, std::vector<std::string>{});
+}
+
+// The Device INI selection names a file past the loader's bounds, or one
+// whose reading fails, as such.
+TEST_F(DialogRulesTest, IniSelectionOfAFileTooLargeOrUnreadable)
+{
+    WriteFileBytes(Path("large.ini"), "[VERSION]\n" + std::string(INI_FILE_MAX, '\n'));
+    EXPECT_EQ(AcceptIniSelection(Path("large.ini"), prompts), 0);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"INI file is too large"});
+
+    const unsigned char mask = static_cast<unsigned char>(RAVELIST_INI_MASK);
+    std::string ini = "[VERSION]\n[ZKV PASSWORD]\na=\nb=\nModel=OTHER\n";
+    for (char& c : ini)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ mask);
+    platform::MemoryVolume volume;
+    platform::ScopedFileSystem selected(volume);
+    volume.PutFile("/order/other.ini", ini);
+    volume.SetReadFault("/order/other.ini", ini.size() - 1);
+    prompts = ScriptedPrompts();
+    EXPECT_EQ(AcceptIniSelection("/order/other.ini", prompts), 0);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Can't read file : /order/other.ini"});
+    EXPECT_EQ(g_deviceInfo.m_strModelName, "KORVEL 42A") << "the earlier model stays";
+    EXPECT_EQ(g_strIniPath, Path("device.ini"));
+    EXPECT_EQ(g_bIniLoaded, 1);
 }
 
 TEST(PasswordFilter, KeepsDigitsAndLettersOnly)

@@ -8,6 +8,7 @@
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "platform/file_system_seam.h"
+#include "platform/memory_volume.h"
 #include "platform/scoped_environment.h"
 #include "support/checker_harness.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -431,6 +433,86 @@ TEST_F(StartupIniTest, GuiWithoutSettingsFileLoadsNothing)
     EXPECT_TRUE(shell.m_aBoxes.empty());
     EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"});
     EXPECT_EQ(g_runOptions.m_strError, "");
+}
+
+// A device INI file past the loader's bounds, or one whose reading fails
+// part-way, is named as such: in the error text of a batch run, in a box of
+// the window for the INI argument, and not at all for the remembered path.
+TEST_F(StartupIniTest, AnIniFileTooLargeOrUnreadableIsNamed)
+{
+    const std::string large = folder.File("large.ini");
+    WriteFileBytes(large, ReadFileBytes(folder.File("Dev1.ini")) + std::string(INI_FILE_MAX, '\x5A'));
+    Start(1, large);
+    EXPECT_EQ(g_runOptions.m_strError, "INI file is too large");
+    EXPECT_EQ(g_bIniLoaded, 0);
+    Start(0, large);
+    EXPECT_EQ(shell.m_aBoxes, std::vector<std::string>{"INI file is too large"});
+
+    // The same files on a disk whose reads of the INI file fail part-way.
+    const std::string ini = ReadFileBytes(folder.File("Dev1.ini"));
+    platform::MemoryVolume volume;
+    platform::ScopedFileSystem selected(volume);
+    volume.PutFile("/o/Dev1.ini", ini);
+    volume.SetReadFault("/o/Dev1.ini", ini.size() / 2);
+    Start(1, "/o/Dev1.ini");
+    EXPECT_EQ(g_runOptions.m_strError, "Can't read file : /o/Dev1.ini");
+    shell = RecordingShell();
+    Start(0, "/o/Dev1.ini");
+    EXPECT_EQ(shell.m_aBoxes, std::vector<std::string>{"Can't read file : /o/Dev1.ini"});
+    EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"});
+    EXPECT_EQ(g_bIniLoaded, 0);
+    EXPECT_EQ(g_deviceInfo.m_strModelName, "BEFORE");
+
+    // Remembered, it is passed over in silence.
+    volume.PutFile(folder.File("cfg") + "/ravelist/ravelist.ini", "/o/Dev1.ini\r\n");
+    shell = RecordingShell();
+    Start(0, "");
+    EXPECT_TRUE(shell.m_aBoxes.empty());
+    EXPECT_EQ(g_bIniLoaded, 0);
+}
+
+// The settings file is only the window's memory of the last INI path: a
+// read that fails before the end of its first line remembers nothing (a
+// path cut short may name another file), and so does a file without end.
+TEST_F(StartupIniTest, ASettingsFileNotReadWholeRemembersNothing)
+{
+    const std::string settings = folder.File("cfg") + "/ravelist/ravelist.ini";
+    const std::string ini = ReadFileBytes(folder.File("Dev1.ini"));
+    {
+        platform::MemoryVolume volume;
+        platform::ScopedFileSystem selected(volume);
+        volume.PutFile("/o/Dev1.ini", ini);
+        volume.PutFile("/o/Dev1.ini.old", ini);
+        const std::string line = "/o/Dev1.ini.old\r\n";
+        volume.PutFile(settings, line);
+        for (const std::size_t after : {std::size_t(0), line.find(".old"), line.size() - 1}) {
+            volume.SetReadFault(settings, after);
+            shell = RecordingShell();
+            Start(0, "");
+            EXPECT_EQ(g_bIniLoaded, 0) << after;
+            EXPECT_EQ(g_strIniPath, "") << after;
+            EXPECT_TRUE(shell.m_aBoxes.empty()) << after;
+            EXPECT_EQ(shell.m_aTitles, std::vector<std::string>{"ZKV(VELMORA)"}) << after;
+        }
+        // Read whole, the line names the file to load.
+        volume.ClearReadFaults();
+        Start(0, "");
+        EXPECT_EQ(g_bIniLoaded, 1);
+        EXPECT_EQ(g_strIniPath, "/o/Dev1.ini.old");
+    }
+    struct stat st {};
+    if (::stat("/dev/zero", &st) != 0)
+        GTEST_SKIP() << "no /dev/zero";
+    g_bIniLoaded = 0;
+    g_strIniPath.clear();
+    ::mkdir(folder.File("cfg").c_str(), 0755);
+    ::mkdir(folder.File("cfg/ravelist").c_str(), 0755);
+    ASSERT_EQ(::symlink("/dev/zero", settings.c_str()), 0);
+    shell = RecordingShell();
+    Start(0, "");
+    EXPECT_EQ(g_bIniLoaded, 0);
+    EXPECT_EQ(g_strIniPath, "");
+    EXPECT_TRUE(shell.m_aBoxes.empty());
 }
 
 int g_nGuiCalls = 0;

@@ -358,7 +358,9 @@ TEST_F(OrderTest, HelpAndVersion)
 {
     const ProgramRun help = Ravelist({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME] [-s1 VERSION [-s2 PASSWORD]] [INIFILE]\n", 0),
+    EXPECT_EQ(help.out.rfind("Usage: ravelist [-p | -u] [-d FOLDER] [-n NAME]\n"
+                             "                [-s1 VERSION [-s2 PASSWORD | --password-file FILE]] [INIFILE]\n",
+                             0),
               0u)
         << help.out;
     EXPECT_EQ(help.err, "");

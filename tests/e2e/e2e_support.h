@@ -128,11 +128,14 @@ inline const std::string kClosedPipe = "<closed pipe>";
 
 // Runs a program with the arguments, in the current folder (or in `folder`
 // when one is named), with the environment changed as given; standard input
-// is empty, both output streams are captured (the standard output goes to
-// `stdoutDevice` instead when one is named, /dev/full say, or kClosedPipe).
+// is empty, or a pipe that holds `standardInput` and is closed behind it
+// (a short text: what a pipe holds at once, 64 KiB), both output streams
+// are captured (the standard output goes to `stdoutDevice` instead when one
+// is named, /dev/full say, or kClosedPipe).
 inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std::string>& posixArgs,
                              const EnvironmentChanges& changes, const std::string& stdoutDevice = "",
-                             const std::string& folder = "")
+                             const std::string& folder = "",
+                             const std::optional<std::string>& standardInput = std::nullopt)
 {
     // Under Wine: the program of the same name with ".exe", the arguments'
     // paths in Windows form.
@@ -186,7 +189,22 @@ inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std:
                                      : ::open(stdoutDevice.c_str(), O_WRONLY | O_CLOEXEC);
     }
     const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int inFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int inFd = -1;
+    if (standardInput) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            const bool bWritten = ::write(ends[1], standardInput->data(), standardInput->size())
+                                  == static_cast<ssize_t>(standardInput->size());
+            ::close(ends[1]);
+            inFd = ends[0];
+            if (!bWritten) {
+                ::close(inFd);
+                inFd = -1;
+            }
+        }
+    } else {
+        inFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
     if (outFd < 0 || errFd < 0 || inFd < 0) {
         run.err = "cannot open the capture files";
         return run;
