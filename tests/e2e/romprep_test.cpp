@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace e2e {
 namespace {
@@ -178,6 +181,39 @@ TEST_F(ToolchainImages, WhatIsNoImageOrWouldBeOverwrittenIsRefused)
     run = Romprep({In("notes.txt"), In(kRomFile)});
     EXPECT_EQ(run.err, "romprep: " + In("notes.txt") + ": not a device INI file\n");
     EXPECT_EQ(FolderEntries(Dir()), (std::vector<std::string>{"device.ini", "device.ini.desc", kRomFile, "notes.txt"}));
+}
+
+// A read-only ROM data file is left as it is, whether -o names it or the
+// device INI file does: the run stops before anything is written, and no
+// temporary file stays. The owner's write bit is cleared, which counts as
+// read-only for root too.
+TEST_F(OrderTest, RomprepLeavesAReadOnlyOutputAlone)
+{
+    BuildIni(OneRomDescription(KIND_MOTOROLA_S, kRomStart, kRomSize, kRomFile), Ini());
+    WriteFileBytes(In("app.s19"), "S1064000010203B3\r\n");
+    const std::string earlier = "the customer's earlier ROM data file\r\n";
+    const std::vector<std::vector<std::string>> runs = {
+        {"-o", In("out.s"), Ini(), In("app.s19")},
+        {Ini(), In("app.s19")}, // the data file the INI file names
+    };
+    for (const std::vector<std::string>& args : runs) {
+        const std::string out = args[0] == "-o" ? In("out.s") : In(kRomFile);
+        WriteFileBytes(out, earlier);
+        ASSERT_EQ(::chmod(out.c_str(), 0444), 0);
+        const ProgramRun run = RunProgram(ROMPREP_EXE, args, {});
+        EXPECT_EQ(run.exitCode, 1) << out;
+        EXPECT_EQ(run.out, "") << out;
+        EXPECT_EQ(run.err, "romprep: cannot write " + out + ": the file is read-only\n");
+        EXPECT_TRUE(ReadFileBytes(out) == earlier) << out << " was replaced";
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << out;
+        std::vector<std::string> entries{"app.s19", "device.ini", "device.ini.desc", out.substr(Dir().size() + 1)};
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(FolderEntries(Dir()), entries) << out;
+        ::chmod(out.c_str(), 0644);
+        ::unlink(out.c_str());
+    }
 }
 
 TEST_F(ToolchainImages, HelpAndVersion)

@@ -167,7 +167,7 @@ TEST_P(ElfAddressEdges, AreRead)
 
 INSTANTIATE_TEST_SUITE_P(RomPrep, ElfAddressEdges,
                          ::testing::Values(EdgeCase{"EndAtTheLast64BitAddress", 64, UINT64_MAX - 3},
-                                           EdgeCase{"CrossFrom32Bits", 32, 0xFFFF'FFFE}),
+                                           EdgeCase{"EndAtTheLast32BitAddress", 32, 0xFFFF'FFFC}),
                          [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -276,6 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SegmentOverTheLastAddress", 64, false,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, 1, SegmentField::Paddr, UINT64_MAX - 2); },
                 "segment 1 addresses overflow 64 bits"},
+        // A 32-bit file has no address past 0xFFFFFFFF: nothing wraps to 0
+        // nor lies beyond.
+        BadCase{"SegmentOverTheLast32BitAddress", 32, false,
+                [](const ElfBuilder& b, std::string& f, int) { b.Set(f, 1, SegmentField::Paddr, 0xFFFF'FFFE); },
+                "segment 1 addresses overflow 32 bits"},
         BadCase{"NoProgramHeaders", 0, false,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, ElfField::Phnum, 0); },
                 "no loadable segment holds data"},

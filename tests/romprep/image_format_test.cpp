@@ -2,9 +2,12 @@
 // address.
 
 #include "image_test_support.h"
+#include "rom_limits.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -79,6 +82,67 @@ TEST(BinaryImage, RefusesAnEmptyFileAndAddressesBeyond64Bits)
     // Ending exactly at the last address is fine.
     outcome = ReadBinary(std::string(32, 'x'), ~0ull - 31);
     EXPECT_TRUE(outcome.ok) << outcome.error;
+}
+
+// Zero bytes, as /dev/zero gives them, up to `limit`.
+class ZeroSource : public romprep::IByteSource {
+public:
+    explicit ZeroSource(std::uint64_t limit) : m_limit(limit) {}
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override
+    {
+        const std::size_t n =
+            offset >= m_limit ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(count, m_limit - offset));
+        std::memset(buffer, 0, n);
+        m_read = std::max(m_read, offset + n);
+        return n;
+    }
+    std::uint64_t Read() const { return m_read; }
+
+private:
+    std::uint64_t m_limit;
+    std::uint64_t m_read = 0;
+};
+
+// Counts the bytes handed over, and keeps none.
+class CountingSink : public romprep::IDataSink {
+public:
+    bool Data(std::uint64_t, const std::uint8_t*, std::size_t count) override
+    {
+        m_bytes += count;
+        return true;
+    }
+    std::uint64_t Bytes() const { return m_bytes; }
+
+private:
+    std::uint64_t m_bytes = 0;
+};
+
+// A raw binary is ROM bytes one for one: more than the largest ROM is
+// refused, and an endless file ends the reading there.
+TEST(BinaryImage, StopsAtTheLargestRom)
+{
+    struct Case {
+        std::uint64_t fileBytes;
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {romprep::kMaxRomBytes, true},
+        {romprep::kMaxRomBytes + 1, false},
+        {std::uint64_t{1} << 30, false}, // as good as endless: a reader that does not stop reads it all
+    };
+    for (const Case& c : cases) {
+        ZeroSource source(c.fileBytes);
+        CountingSink sink;
+        std::string error;
+        const bool bTaken = romprep::ReadBinaryImage(source, 0, sink, error);
+        EXPECT_EQ(bTaken, c.bTaken) << c.fileBytes;
+        EXPECT_EQ(error, c.bTaken ? "" : "the image is larger than 16 MiB, larger than any ROM") << c.fileBytes;
+        EXPECT_LE(source.Read(), romprep::kMaxRomBytes + (1u << 16)) << c.fileBytes;
+        if (c.bTaken)
+            EXPECT_EQ(sink.Bytes(), c.fileBytes);
+        else
+            EXPECT_LE(sink.Bytes(), romprep::kMaxRomBytes) << c.fileBytes;
+    }
 }
 
 } // namespace

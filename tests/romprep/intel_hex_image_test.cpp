@@ -71,9 +71,9 @@ std::vector<GoodCase> GoodCases()
         {"data running past 64 KiB after a linear address goes on",
          JoinLines({MakeHexRecord(kLinear, 0, Word(0x0001)), MakeHexRecord(kData, 0xFFFC, eight), kEndRecord}),
          {{0x1FFFC, eight}}},
-        {"data reaching past 32 bits keeps its full address",
-         JoinLines({MakeHexRecord(kLinear, 0, Word(0xFFFF)), MakeHexRecord(kData, 0xFFF8, sixteen)}),
-         {{0xFFFFFFF8, sixteen}}},
+        {"data ending at the last 32-bit address",
+         JoinLines({MakeHexRecord(kLinear, 0, Word(0xFFFF)), MakeHexRecord(kData, 0xFFF0, sixteen)}),
+         {{0xFFFFFFF0, sixteen}}},
         {"extended segment address",
          JoinLines({MakeHexRecord(kSegment, 0, Word(0x1000)), MakeHexRecord(kData, 0x0010, a), kEndRecord}),
          {{0x10010, a}}},
@@ -210,6 +210,11 @@ std::vector<BadCase> BadCases()
         {"address records only", MakeHexRecord(kLinear, 0, Word(1)) + "\n" + kEndRecord + "\n", "no data records"},
         {"data records without data bytes only", MakeHexRecord(kData, 0x10, {}) + "\n" + kEndRecord,
          "no data records"},
+        // Nothing wraps to 0, and no byte goes where the format cannot
+        // address it.
+        {"data past the last 32-bit address",
+         JoinLines({MakeHexRecord(kLinear, 0, Word(0xFFFF)), MakeHexRecord(kData, 0xFFFD, {1, 2, 3, 4})}),
+         "line 2: data runs past 0xFFFFFFFF, the end of the 32-bit address space"},
         {"a line too long", goodLf + ":" + std::string(70000, '0') + "\n", "line 2: line too long"},
     };
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -161,6 +162,97 @@ TEST(RomImage, RandomPiecesAgreeWithAByteMap)
     const std::uint64_t at = given.begin()->first;
     const std::uint8_t changed = static_cast<std::uint8_t>(truth[at] ^ 0x80);
     EXPECT_FALSE(rom.Data(first + at, &changed, 1));
+}
+
+// Many inputs giving random pieces, overlapping with equal bytes: a byte
+// that a later image changes is named with an input that gave it.
+TEST(RomImage, TheImageNamedForAByteGaveIt)
+{
+    std::mt19937 random(7);
+    const std::uint64_t first = 0x2000;
+    const std::uint64_t size = 4096;
+    std::vector<std::uint8_t> truth(size);
+    for (auto& b : truth)
+        b = static_cast<std::uint8_t>(random());
+    RomImage rom(first, size, 0xFF);
+    const std::vector<std::string> names{"a.s19", "b.hex", "c.elf"};
+    std::map<std::uint64_t, std::vector<std::string>> givers;
+    for (const std::string& name : names) {
+        rom.BeginInput(name);
+        for (int piece = 0; piece < 60; ++piece) {
+            const std::uint64_t offset = random() % size;
+            const std::size_t count = 1 + random() % std::min<std::uint64_t>(90, size - offset);
+            ASSERT_TRUE(rom.Data(first + offset, truth.data() + offset, count)) << rom.Error();
+            for (std::size_t i = 0; i < count; ++i)
+                givers[offset + i].push_back(name);
+        }
+        ASSERT_TRUE(rom.EndInput());
+    }
+    rom.BeginInput("probe.s37");
+    for (const auto& [offset, names] : givers) {
+        const std::uint8_t changed = static_cast<std::uint8_t>(truth[offset] ^ 1);
+        ASSERT_FALSE(rom.Data(first + offset, &changed, 1));
+        const std::string& error = rom.Error();
+        const bool bNamed = std::any_of(names.begin(), names.end(), [&error](const std::string& name) {
+            return error.find(" in " + name + " and ") != std::string::npos;
+        });
+        EXPECT_TRUE(bNamed) << error;
+    }
+}
+
+// Where the inputs' bytes lie is kept in bounded memory, whatever the order
+// and the number of the pieces.
+TEST(RomImage, KeepsBoundedSpansForAnyPieces)
+{
+    const std::uint8_t one = 0x42;
+    {
+        // One record given a million times.
+        RomImage rom(0x4000, 0x2000, 0xFF);
+        rom.BeginInput("again.s19");
+        const std::vector<std::uint8_t> record(16, one);
+        for (int i = 0; i < 1'000'000; ++i)
+            ASSERT_TRUE(rom.Data(0x4100 + (i % 2) * 8, record.data(), record.size()));
+        EXPECT_EQ(rom.KeptSpans(), 1u);
+        const std::uint8_t changed = one + 1;
+        EXPECT_FALSE(rom.Data(0x4105, &changed, 1));
+        EXPECT_EQ(rom.Error(), "address 0x004105 holds 0x42 in again.s19 and 0x43 in again.s19");
+    }
+    {
+        // Every other byte of 2 MiB, a piece each: no two can be merged.
+        RomImage rom(0, 0x200000, 0xFF);
+        rom.BeginInput("sparse.s37");
+        for (std::uint64_t at = 0; at < 0x200000; at += 2)
+            ASSERT_TRUE(rom.Data(at, &one, 1));
+        EXPECT_LE(rom.KeptSpans(), RomImage::kMaxSpans);
+        const std::uint8_t changed = one + 1;
+        EXPECT_FALSE(rom.Data(2, &changed, 1));
+        EXPECT_EQ(rom.Error(), "address 0x000002 holds 0x42 in sparse.s37 and 0x43 in sparse.s37");
+        // Past the bound the holder may go unnamed, never misnamed.
+        EXPECT_FALSE(rom.Data(0x1FFFFE, &changed, 1));
+        EXPECT_EQ(rom.Error(), "address 0x1FFFFE holds 0x42 in an earlier image and 0x43 in sparse.s37");
+    }
+    {
+        // 4 MiB in 8-byte pieces, shuffled within runs of 64: more pieces
+        // than the bound, which merge into one span again.
+        std::mt19937 random(3);
+        const std::uint64_t pieces = 0x400000 / 8;
+        ASSERT_GT(pieces, RomImage::kMaxSpans);
+        std::vector<std::uint64_t> order(pieces);
+        for (std::uint64_t i = 0; i < pieces; ++i)
+            order[i] = i;
+        for (std::uint64_t run = 0; run < pieces; run += 64)
+            std::shuffle(order.begin() + static_cast<std::ptrdiff_t>(run),
+                         order.begin() + static_cast<std::ptrdiff_t>(run + 64), random);
+        RomImage rom(0, 0x400000, 0xFF);
+        rom.BeginInput("shuffled.hex");
+        const std::vector<std::uint8_t> piece(8, one);
+        for (const std::uint64_t i : order)
+            ASSERT_TRUE(rom.Data(i * 8, piece.data(), piece.size()));
+        EXPECT_LE(rom.KeptSpans(), RomImage::kMaxSpans);
+        const std::uint8_t changed = one + 1;
+        EXPECT_FALSE(rom.Data(0x3FFFFF, &changed, 1));
+        EXPECT_EQ(rom.Error(), "address 0x3FFFFF holds 0x42 in shuffled.hex and 0x43 in shuffled.hex");
+    }
 }
 
 } // namespace

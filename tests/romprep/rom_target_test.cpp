@@ -98,6 +98,55 @@ TEST_F(RomTargetTest, RefusesWhatCannotBeWritten)
     EXPECT_EQ(error, "the device INI file has no ROM section");
 }
 
+// A ROM's size and its end as the INI file gives them: a size no ROM has is
+// refused before anything is held for it, and no ROM runs past the 32-bit
+// addresses the images can give (its range is named without a 33-bit one).
+TEST_F(RomTargetTest, ARomIsBoundedBySizeAndByTheAddressSpace)
+{
+    struct Case {
+        WORD kind;
+        DWORD start;
+        DWORD size;
+        const char* error; // nullptr: taken
+        std::uint64_t takenSize;
+    };
+    const Case cases[] = {
+        {KIND_INTEL_HEX, 0, 0xFFFFFFFF,
+         "ROM section 1 has a ROM size of 0xFFFFFFFF bytes, larger than any ROM (16 MiB at most)", 0},
+        {KIND_MOTOROLA_S, 0, 0xFFFFFFFF,
+         "ROM section 1 has a ROM size of 0xFFFFFFFF bytes, larger than any ROM (16 MiB at most)", 0},
+        {KIND_INTEL_HEX, 0, 0x01000001,
+         "ROM section 1 has a ROM size of 0x01000001 bytes, larger than any ROM (16 MiB at most)", 0},
+        {KIND_INTEL_HEX, 0, 0x01000000, nullptr, 0x10000},
+        {KIND_MOTOROLA_S, 0, 0x01000000, nullptr, 0x01000000},
+        {KIND_INTEL_HEX, 0xFFFF0000, 0x10000, nullptr, 0x10000},
+        {KIND_INTEL_HEX, 0xFFFF0000, 0x20000, nullptr, 0x10000}, // 64 KiB counted: it still ends at 0xFFFFFFFF
+        {KIND_INTEL_HEX, 0xFFFFFF00, 0x1000,
+         "ROM section 1 (4096 bytes from 0xFFFFFF00) reaches beyond 0xFFFFFFFF, the end of the 32-bit address space",
+         0},
+        {KIND_INTEL_HEX, 0xFFFF0001, 0x10000,
+         "ROM section 1 (65536 bytes from 0xFFFF0001) reaches beyond 0xFFFFFFFF, the end of the 32-bit address "
+         "space",
+         0},
+        {KIND_MOTOROLA_S, 0xFFFFFF00, 0x1000,
+         "ROM section 1 (4096 bytes from 0xFFFFFF00) reaches beyond 0xFFFFFFFF, the end of the 32-bit address space",
+         0},
+    };
+    for (const Case& c : cases) {
+        CDeviceInfo one;
+        AddSection(AddFile(one, "rom.s"), c.kind, c.start, c.size);
+        const bool bTaken = SelectRomTarget(one, 1, target, error);
+        const std::string what = std::to_string(c.kind) + " " + std::to_string(c.start) + "+" + std::to_string(c.size);
+        if (!c.error) {
+            EXPECT_TRUE(bTaken) << what << ": " << error;
+            EXPECT_EQ(target.size, c.takenSize) << what;
+        } else {
+            EXPECT_FALSE(bTaken) << what;
+            EXPECT_EQ(error, c.error) << what;
+        }
+    }
+}
+
 TEST_F(RomTargetTest, AnSRecordRomMayEndExactlyAtTheLastAddress)
 {
     model.m_aInputFiles[0]->m_aSections[1]->m_dwRomStart = 0xFE0000;

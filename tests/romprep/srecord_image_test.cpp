@@ -83,8 +83,8 @@ std::vector<GoodCase> GoodCases()
          {{0x1234, a}}},
         {"the longest records", JoinLines({MakeSRecord(1, 0xFF00, longest1), MakeSRecord(3, 0x40, longest3)}),
          {{0xFF00, longest1}, {0x40, longest3}}},
-        {"data reaching past 32 bits keeps its full address", JoinLines({MakeSRecord(3, 0xFFFFFFFE, a)}),
-         {{0xFFFFFFFE, a}}},
+        {"data ending at the last 32-bit address", JoinLines({MakeSRecord(3, 0xFFFFFFFC, a)}),
+         {{0xFFFFFFFC, a}}},
         {"every byte value", JoinLines(allValueLines), allValuePieces},
     };
 }
@@ -176,6 +176,9 @@ std::vector<BadCase> BadCases()
         {"header and termination records only", "S0030000FC\nS9030000FC\n", "no data records"},
         {"data records without data bytes only", MakeSRecord(1, 0x10, {}) + "\n" + MakeSRecord(3, 0, {}),
          "no data records"},
+        // Nothing wraps to 0, and no byte goes where S3 cannot address it.
+        {"S3 data past the last 32-bit address", goodLf + MakeSRecord(3, 0xFFFFFFFD, {1, 2, 3, 4}) + "\n",
+         "line 2: data runs past 0xFFFFFFFF, the end of the 32-bit address space"},
         {"a line too long", goodLf + "S1" + std::string(70000, '0') + "\n" + goodLf, "line 2: line too long"},
     };
 }

@@ -161,7 +161,7 @@ bool ReadFileHeader(ElfFile& file, std::string& error)
 }
 
 // Reads program header `index`; a loadable one with data must lie inside
-// the file and inside the 64-bit address space.
+// the file and inside the address space of its class (32 or 64 bits).
 bool ReadSegment(ElfFile& file, std::uint64_t index, Segment& segment, std::string& error)
 {
     const elf::ClassLayout& layout = *file.layout;
@@ -177,8 +177,12 @@ bool ReadSegment(ElfFile& file, std::uint64_t index, Segment& segment, std::stri
         return true;
     if (!Check(RangeInFile(file.source, segment.offset, segment.size), SegmentOutside(index), error))
         return false;
-    if (segment.size - 1 > kLastOffset - segment.address)
-        return Fail(error, "segment " + std::to_string(index) + " addresses overflow 64 bits");
+    // The last byte must have an address of the class: a 32-bit file holds
+    // none past 0xFFFFFFFF (its fields are 32 bits wide, their sum is not).
+    const bool b32 = file.layout == &elf::kLayout32;
+    const std::uint64_t lastAddress = b32 ? 0xFFFF'FFFFu : kLastOffset;
+    if (segment.size - 1 > lastAddress - segment.address)
+        return Fail(error, "segment " + std::to_string(index) + " addresses overflow " + (b32 ? "32" : "64") + " bits");
     return true;
 }
 

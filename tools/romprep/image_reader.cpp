@@ -1,5 +1,7 @@
 #include "image_reader.h"
 
+#include "rom_limits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -28,6 +30,10 @@ bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink
         }
         if (n == 0)
             break;
+        if (n > kMaxRomBytes - offset) {
+            error = "the image is larger than 16 MiB, larger than any ROM";
+            return false;
+        }
         // Every byte must have an address: the last one of the piece too.
         if (offset > ~0ull - address || n - 1 > ~0ull - (address + offset)) {
             error = "the image runs past the end of the 64-bit address space";

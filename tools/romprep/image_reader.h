@@ -55,7 +55,9 @@ public:
 bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error);
 bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error);
 bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error);
-// The whole file as bytes from `address` on.
+// The whole file as bytes from `address` on. A raw binary is ROM bytes one
+// for one, so a file larger than the largest ROM (rom_limits.h) is refused
+// once that much is read: an endless file (a device) ends the run too.
 bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink, std::string& error);
 
 enum class ImageFormat { Unknown, SRecord, IntelHex, Elf };

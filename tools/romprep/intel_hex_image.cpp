@@ -151,6 +151,13 @@ bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
         case kData:
             if (record.dataCount == 0)
                 break;
+            // A segment ends below 1 MiB + 64 KiB; only an extended linear
+            // address brings a record's last byte past the 32 bits the
+            // format counts.
+            if (!base.bSegment && record.dataCount - 1 > kLastTextAddress - (base.base + record.offset)) {
+                error = LineError(lines.LineNumber(), kPastLastTextAddress);
+                return false;
+            }
             bAnyData = true;
             // A sink that stops the reading holds the reason; `error`
             // stays empty.

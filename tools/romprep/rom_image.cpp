@@ -40,6 +40,44 @@ std::string RomImage::InputHolding(std::uint64_t address) const
     return "an earlier image";
 }
 
+void RomImage::AddSpan(InputState& state, std::uint64_t from, std::uint64_t to)
+{
+    // A piece that touches or overlaps the last span widens it: the usual
+    // image in order, and a record given again, add nothing. (ROM addresses
+    // end at 2^32 - 1, so the sums cannot overflow.)
+    if (!state.spans.empty()) {
+        Span& back = state.spans.back();
+        if (from <= back.last + 1 && back.first <= to + 1) {
+            back.Add(from, to);
+            return;
+        }
+    }
+    if (state.bSpansFull)
+        return;
+    if (m_nSpans >= kMaxSpans) {
+        // The input's spans in address order, those that touch merged.
+        std::vector<Span>& spans = state.spans;
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+        std::size_t kept = 0;
+        for (const Span& span : spans) {
+            if (kept > 0 && span.first <= spans[kept - 1].last + 1)
+                spans[kept - 1].Add(span.first, span.last);
+            else
+                spans[kept++] = span;
+        }
+        m_nSpans -= spans.size() - kept;
+        spans.resize(kept);
+        spans.shrink_to_fit();
+        // Merging again soon would cost more than it frees.
+        if (m_nSpans > kMaxSpans / 2) {
+            state.bSpansFull = true;
+            return;
+        }
+    }
+    state.spans.push_back(Span{true, from, to});
+    ++m_nSpans;
+}
+
 namespace {
 
 // Calls `run` for each piece of [offset, offset + count) that lies in one
@@ -118,10 +156,7 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
             if (next)
                 *next |= highMask;
             m_nWritten += count;
-            if (!state.spans.empty() && state.spans.back().last + 1 == address)
-                state.spans.back().last = last;
-            else
-                state.spans.push_back(Span{true, address, last});
+            AddSpan(state, address, last);
             return true;
         }
     }
@@ -146,10 +181,7 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
         return false;
     }
     StoreInside(from - m_first, inside, n);
-    if (!state.spans.empty() && state.spans.back().last + 1 == from)
-        state.spans.back().last = to;
-    else
-        state.spans.push_back(Span{true, from, to});
+    AddSpan(state, from, to);
     return true;
 }
 

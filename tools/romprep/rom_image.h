@@ -44,6 +44,15 @@ public:
     std::uint64_t FilledBytes() const { return m_bytes.size() - m_nWritten; }
     const std::uint8_t* Bytes() const { return m_bytes.data(); }
 
+    // Where the inputs' bytes lie is kept as spans of addresses, of all
+    // inputs together at most this many (24 bytes each: 6 MiB): an image's
+    // pieces in order make one span, a piece given again adds none, but
+    // pieces scattered at random could make one each. Past the bound an
+    // input's spans are merged; when that frees too little, the input keeps
+    // no more, and a byte that only those held is named "an earlier image".
+    static constexpr std::size_t kMaxSpans = std::size_t{1} << 18;
+    std::size_t KeptSpans() const { return m_nSpans; }
+
 private:
     // Addresses first to last, inclusive.
     struct Span {
@@ -53,10 +62,12 @@ private:
         void Add(std::uint64_t from, std::uint64_t to);
     };
     struct InputState {
-        std::vector<Span> spans; // where its bytes inside the ROM lie, in the order given
+        std::vector<Span> spans; // where its bytes inside the ROM lie
+        bool bSpansFull = false; // no more are kept: its later bytes may go unnamed
         Span below;              // its data before the ROM
         Span above;              // and after it
     };
+    void AddSpan(InputState& state, std::uint64_t from, std::uint64_t to);
     bool IsWritten(std::uint64_t offset) const { return (m_written[offset >> 6] >> (offset & 63)) & 1u; }
     std::string InputHolding(std::uint64_t address) const;
     // On offsets into the ROM: whether a byte given before differs (then
@@ -71,6 +82,7 @@ private:
     std::uint64_t m_nWritten = 0;
     std::vector<InputSummary> m_inputs;
     std::vector<InputState> m_states;
+    std::size_t m_nSpans = 0; // of all inputs
     std::string m_strError;
 };
 

@@ -1,5 +1,7 @@
 #include "rom_target.h"
 
+#include "rom_limits.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -10,6 +12,8 @@ namespace {
 // S2 records carry 24-bit addresses; the Intel HEX checker takes 16 bits.
 constexpr std::uint64_t kSRecordLimit = 0x1000000;
 constexpr std::uint64_t kIntelHexLimit = 0x10000;
+constexpr std::uint64_t kLastAddress = 0xFFFF'FFFFu;
+static_assert(kSRecordLimit <= kMaxRomBytes && kIntelHexLimit <= kMaxRomBytes);
 constexpr int kSRecordBytes = 32;
 constexpr int kIntelHexBytes = 16;
 
@@ -61,6 +65,21 @@ bool SelectRomTarget(const CDeviceInfo& model, int n, RomTarget& target, std::st
         error = name + " has a ROM size of 0";
         return false;
     }
+    if (target.size > kMaxRomBytes) {
+        error = name + " has a ROM size of " + HexAddress(target.size, 8) + " bytes, larger than any ROM (16 MiB at most)";
+        return false;
+    }
+    // The checker counts an Intel HEX ROM from address 0, and 64 KiB at most.
+    if (target.kind == KIND_INTEL_HEX && target.size > kIntelHexLimit)
+        target.size = kIntelHexLimit;
+    // The device INI file gives 32-bit ROM addresses, and the 32-bit image
+    // formats (S3 records, Intel HEX, ELF32) have none past 0xFFFFFFFF: a
+    // ROM ends there at the latest.
+    if (target.size - 1 > kLastAddress - target.first) {
+        error = name + " (" + std::to_string(target.size) + " bytes from " + HexAddress(target.first)
+            + ") reaches beyond 0xFFFFFFFF, the end of the 32-bit address space";
+        return false;
+    }
     if (target.kind == KIND_MOTOROLA_S) {
         if (target.first + target.size > kSRecordLimit) {
             error = name + " (" + HexAddress(target.first) + "-" + HexAddress(target.first + target.size - 1)
@@ -69,9 +88,6 @@ bool SelectRomTarget(const CDeviceInfo& model, int n, RomTarget& target, std::st
         }
         target.recordBytes = RecordLengthFor(target.size, kSRecordBytes);
     } else {
-        // The checker counts an Intel HEX ROM from address 0, and 64 KiB at most.
-        if (target.size > kIntelHexLimit)
-            target.size = kIntelHexLimit;
         target.recordBytes = RecordLengthFor(target.size, kIntelHexBytes);
     }
     return true;

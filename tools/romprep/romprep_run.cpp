@@ -24,23 +24,34 @@ bool ReadImage(const ImageArgument& image, RomImage& rom, ImageFormat& format, s
         error = image.path + ": cannot open file";
         return false;
     }
+    // A read error is never the end of the file: whatever the reader made
+    // of the bytes before it, the image is not taken.
+    const std::string readError = image.path + ": read error";
     format = image.binaryAt ? ImageFormat::Unknown : DetectImageFormat(source);
+    if (source.Failed()) {
+        error = readError;
+        return false;
+    }
     if (!image.binaryAt && format == ImageFormat::Unknown) {
         error = image.path
             + ": not an image in a known format (S-records, Intel HEX, ELF; raw binary needs --binary-at ADDRESS)";
         return false;
     }
     rom.BeginInput(image.path);
-    std::string readError;
+    std::string problem;
     bool bRead = false;
     switch (format) {
-    case ImageFormat::SRecord: bRead = ReadSRecordImage(source, rom, readError); break;
-    case ImageFormat::IntelHex: bRead = ReadIntelHexImage(source, rom, readError); break;
-    case ImageFormat::Elf: bRead = ReadElfImage(source, rom, readError); break;
-    case ImageFormat::Unknown: bRead = ReadBinaryImage(source, *image.binaryAt, rom, readError); break;
+    case ImageFormat::SRecord: bRead = ReadSRecordImage(source, rom, problem); break;
+    case ImageFormat::IntelHex: bRead = ReadIntelHexImage(source, rom, problem); break;
+    case ImageFormat::Elf: bRead = ReadElfImage(source, rom, problem); break;
+    case ImageFormat::Unknown: bRead = ReadBinaryImage(source, *image.binaryAt, rom, problem); break;
     }
     if (!bRead) {
-        error = readError.empty() ? rom.Error() : image.path + ": " + readError;
+        error = problem.empty() ? rom.Error() : image.path + ": " + problem;
+        return false;
+    }
+    if (source.Failed()) {
+        error = readError;
         return false;
     }
     if (!rom.EndInput()) {
@@ -95,10 +106,19 @@ int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err
     case RomprepOptions::Action::Version: out += RomprepVersion(); return 0;
     case RomprepOptions::Action::Run: break;
     }
-    if (!platform::PathExists(options.iniPath) || platform::IsFolder(options.iniPath))
-        return Fail(err, options.iniPath + ": cannot open file");
-    if (!LoadDeviceIni(options.iniPath))
+    // Only a file read to its end can be no device INI file: one that
+    // cannot be opened (missing, unreadable, a folder), is too large or
+    // could not be read is named as such.
+    IniReadFault fault = INI_READ_COMPLETE;
+    if (!LoadDeviceIni(options.iniPath, fault)) {
+        switch (fault) {
+        case INI_READ_CANT_OPEN: return Fail(err, options.iniPath + ": cannot open file");
+        case INI_READ_TOO_LARGE: return Fail(err, options.iniPath + ": too large for a device INI file");
+        case INI_READ_FAILED: return Fail(err, options.iniPath + ": read error");
+        case INI_READ_COMPLETE: break;
+        }
         return Fail(err, options.iniPath + ": not a device INI file");
+    }
     RomTarget target;
     std::string error;
     if (!SelectRomTarget(g_deviceInfo, options.nSection, target, error))

@@ -91,6 +91,11 @@ bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error)
         }
         if (!IsDataRecord(record.type) || record.dataCount == 0)
             continue;
+        // Only an S3 record reaches that far: its address is 32 bits wide.
+        if (record.dataCount - 1 > kLastTextAddress - record.address) {
+            error = LineError(lines.LineNumber(), kPastLastTextAddress);
+            return false;
+        }
         bAnyData = true;
         // A sink that stops the reading holds the reason; `error` stays empty.
         if (!sink.Data(record.address, record.data, record.dataCount))

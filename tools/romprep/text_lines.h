@@ -57,6 +57,13 @@ private:
     std::string m_strError;      // the error that ended the reading
 };
 
+// The last address of the text formats: S3 records and Intel HEX extended
+// linear addresses count 32 bits. A record whose data would run on past it
+// is an error, never wrapped to address 0 nor taken at an address the
+// format cannot write.
+inline constexpr std::uint64_t kLastTextAddress = 0xFFFF'FFFFu;
+inline constexpr const char* kPastLastTextAddress = "data runs past 0xFFFFFFFF, the end of the 32-bit address space";
+
 // "line N: reason", the form of every error of the text formats.
 std::string LineError(std::uint64_t line, std::string_view reason);
 
