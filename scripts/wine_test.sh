@@ -2,8 +2,8 @@
 # The Windows programs under Wine: cross-compiles ravelist.exe (with its
 # Win32 window), srecconv.exe, devini.exe and romprep.exe with mingw-w64,
 # then
-#  - runs the end-to-end tests and srecconv's command-line and conversion
-#    tests of the native build against them. The tests hand the programs
+#  - runs the end-to-end tests and srecconv's command-line, conversion and
+#    output-file tests of the native build against them. The tests hand the programs
 #    Windows paths (drive Z:, which Wine maps to /, with backslashes): the
 #    orders' folders hold dots and blanks in their names, the device INI
 #    files name their files in another letter case than the disk, a packed
@@ -70,9 +70,9 @@ echo "== Wine prefix (the first start takes a few seconds)"
 echo "== ravelist.exe, devini.exe and romprep.exe: the end-to-end tests"
 RAVELIST_WINDOWS_BIN="$bin" "$native/tests/e2e/e2e_tests" --gtest_brief=1
 
-echo "== srecconv.exe: the command-line and conversion tests"
+echo "== srecconv.exe: the command-line, conversion and output-file tests"
 SRECCONV_WINDOWS_EXE="$bin/srecconv.exe" "$native/tests/srecconv/srecconv_tests" --gtest_brief=1 \
-  --gtest_filter='Srecconv/CommandLine.*:Srecconv/Wildcards.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/InputReading.*'
+  --gtest_filter='Srecconv/CommandLine.*:Srecconv/Wildcards.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/InputReading.*:Srecconv/OutputFile.*:SrecconvOutputFile.*:Srecconv/OutputIdentity.*:Srecconv/Leftovers.*:SrecconvLeftovers.*:Srecconv/StandardOutput.*'
 
 echo "== The window of ravelist.exe (Xvfb, Wine virtual desktop)"
 # A display number of our own, free of other X servers.

@@ -29,6 +29,11 @@ enum error_code : int {
   ERR_DATA_ABOVE_IMAGE = 7,   // a data record reaches above 0xFFFFFF
   ERR_S1_ADDRESS_RANGE = 8,   // data at 0x10000 or above to be written as S1
   ERR_RECORD_AFTER_MARK = 9,  // a record follows an end-of-file byte 0x1A
+  ERR_OUTPUT_IS_INPUT = 10,   // the output file is the input file
+  ERR_READ_INPUT = 11,        // a read of the input file failed part-way
+  ERR_USAGE_LOST = 12,        // the standard output did not take the usage
+  ERR_VERSION_LOST = 13,      // ... the version line
+  ERR_COMPLETION_LOST = 14,   // ... the completion line
 };
 
 // One -w/-e request: words stored at addr, addr + 2, addr + 4, ...

@@ -18,6 +18,7 @@ void convert() {
     return;
   }
   if (!g_conv.output_name) make_output_name();
+  if (check_output_is_not_input() == RESULT_FAILED) return;
   if (read_input() == RESULT_FAILED) return;
   report_pad_cut();
   if (apply_overwrites() == RESULT_FAILED) return;
@@ -43,6 +44,6 @@ int srecconv_main(int argc, const char* const* argv) {
     default:
       break;
   }
-  std::fflush(stdout);
+  finish_standard_output();
   return g_conv.error_printed ? 1 : 0;
 }

@@ -29,6 +29,11 @@ constexpr message_format k_messages[] = {
     {"Data address \"", "\" is above 0xFFFFFF", true},
     {"Data address \"", "\" does not fit S1 records", true},
     {"Record after the end-of-file byte 0x1A at address \"", "\"", true},
+    {"Output file \"", "\" is the input file", true},
+    {"Cannot read input file \"", "\"", true},
+    {"Cannot write the usage to the standard output stream", "", false},
+    {"Cannot write the version to the standard output stream", "", false},
+    {"Cannot write the completion line to the standard output stream", "", false},
 };
 
 constexpr std::size_t k_shown_value_chars = 12;
@@ -52,6 +57,10 @@ constexpr usage_line k_usage_lines[] = {
     {"-h", "Display this output"},
     {"-v", "Display version number"},
 };
+
+// What the run printed on the standard output stream: the message code that
+// says it was lost, 0 for nothing.
+int g_printed_loss_code = 0;
 
 void write_text(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -106,6 +115,7 @@ void print_version() {
   line += k_build_date;
   line += ")\n";
   write_text(stdout, line);
+  g_printed_loss_code = ERR_VERSION_LOST;
 }
 
 void print_usage() {
@@ -119,8 +129,19 @@ void print_usage() {
     text += '\n';
   }
   write_text(stdout, text);
+  g_printed_loss_code = ERR_USAGE_LOST;
 }
 
 void print_completion() {
   write_text(stdout, g_conv.prog_name + ":Convert Completed\n");
+  g_printed_loss_code = ERR_COMPLETION_LOST;
+}
+
+void finish_standard_output() {
+  const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  const int code = g_printed_loss_code;
+  g_printed_loss_code = 0;
+  if (!lost || code == 0) return;
+  std::clearerr(stdout);
+  report_error(code, {});
 }

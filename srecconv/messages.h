@@ -28,3 +28,8 @@ void print_cut_warning(std::uint32_t pad_to, std::uint32_t count, std::uint32_t 
 void print_version();
 void print_usage();
 void print_completion();
+
+// Flushes the standard output stream. When what was printed there (the
+// usage, the version line or the completion line) did not get out, as on a
+// full disk, says so with its message, which makes the exit status 1.
+void finish_standard_output();

@@ -104,10 +104,10 @@ int read_input() {
   cut_saved_lines();
   const std::optional<std::uint32_t> hidden_record = record_after_mark(in);
 
-  // A file that cannot be read to its end is as unusable as one that cannot
-  // be opened: converting the part read so far would lose data silently.
+  // A file that cannot be read to its end is unusable: converting the part
+  // read so far would lose the rest silently.
   if (in.failed) {
-    report_error(ERR_OPEN_INPUT, name);
+    report_error(ERR_READ_INPUT, name);
     return RESULT_FAILED;
   }
   if (hidden_record) {

@@ -1,7 +1,16 @@
 #include "text_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 namespace {
 
@@ -10,16 +19,34 @@ constexpr char k_end_of_file_mark = 0x1A;
 
 std::optional<std::string_view> g_memory_source;
 
+#ifdef _WIN32
+constexpr int k_open_flags = O_RDONLY | O_BINARY;
+#else
+constexpr int k_open_flags = O_RDONLY | O_CLOEXEC;
+#endif
+
 void forget_searches(text_input& in) { in.next_lf = in.next_cr = in.next_mark = text_input::search{}; }
+
+// Reads the next block of the file into in.block; its size, 0 at the end of
+// the file. A read that fails sets in.failed and gives 0 too: what follows
+// the failure is unknown, so nothing after it may count as read.
+std::size_t read_block(text_input& in) {
+  for (;;) {
+    const auto n = ::read(in.fd, in.block.data(), static_cast<unsigned>(in.block.size()));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EINTR) continue;
+    in.failed = true;
+    return 0;
+  }
+}
 
 // Refills the block; false at the end of the file or on a read error.
 bool refill(text_input& in) {
-  if (in.ended || in.file == nullptr) return false;
+  if (in.ended || in.fd < 0) return false;
   in.pos = 0;
   forget_searches(in);
-  in.end = std::fread(in.block.data(), 1, in.block.size(), in.file);
+  in.end = read_block(in);
   if (in.end == 0) {
-    if (std::ferror(in.file)) in.failed = true;
     in.ended = true;
     return false;
   }
@@ -64,8 +91,16 @@ int text_open(text_input& in, const std::string& path) {
     forget_searches(in);
     return 1;
   }
-  in.file = std::fopen(path.c_str(), "rb");
-  if (in.file == nullptr) return 0;
+  do {
+    in.fd = ::open(path.c_str(), k_open_flags);
+  } while (in.fd < 0 && errno == EINTR);
+  if (in.fd < 0) return 0;
+  // A folder opens on some hosts, but it holds no text to read.
+  struct stat st {};
+  if (::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    text_close(in);
+    return 0;
+  }
   in.block.resize(k_block_size);
   in.pos = in.end = in.after_mark = 0;
   in.ended = in.failed = in.mark_met = false;
@@ -106,6 +141,7 @@ int text_read_line(text_input& in, std::string& line, std::size_t max_chars) {
     }
     // A CR: together with a following LF it is one line end.
     if (in.pos == in.end) refill(in);
+    if (in.failed) return 0;
     if (in.pos < in.end && in.block[in.pos] == '\n') {
       ++in.pos;
       line += '\n';
@@ -113,7 +149,7 @@ int text_read_line(text_input& in, std::string& line, std::size_t max_chars) {
     }
     line += '\r';
   }
-  return line.empty() ? 0 : 1;
+  return line.empty() || in.failed ? 0 : 1;
 }
 
 int text_read_after_mark(text_input& in, std::string& piece, std::size_t max_chars) {
@@ -123,15 +159,12 @@ int text_read_after_mark(text_input& in, std::string& piece, std::size_t max_cha
     if (in.after_mark == in.end) {
       // The block is used up: the next one comes straight from the file.
       // The line reader stays at its end (pos == end, ended set).
-      if (in.file == nullptr) break;
-      in.end = std::fread(in.block.data(), 1, in.block.size(), in.file);
+      if (in.fd < 0) break;
+      in.end = read_block(in);
       in.pos = in.end;
       in.after_mark = 0;
       forget_searches(in);
-      if (in.end == 0) {
-        if (std::ferror(in.file)) in.failed = true;
-        break;
-      }
+      if (in.end == 0) break;
     }
     const char c = in.block[in.after_mark++];
     if (c == '\n' || c == '\r' || c == k_end_of_file_mark) {
@@ -144,6 +177,6 @@ int text_read_after_mark(text_input& in, std::string& piece, std::size_t max_cha
 }
 
 void text_close(text_input& in) {
-  if (in.file != nullptr) std::fclose(in.file);
-  in.file = nullptr;
+  if (in.fd >= 0) ::close(in.fd);
+  in.fd = -1;
 }

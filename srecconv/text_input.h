@@ -1,18 +1,19 @@
 // A text input file read in large blocks, with the line rules of a text-mode
 // read on every host: CR LF reads as LF, a byte 0x1A ends the file, and a read
 // of at most N characters keeps the LF when it fits (a longer line comes in
-// pieces, each read on its own).
+// pieces, each read on its own). A read that fails is no end of the file: it
+// sets `failed`, and the reads report nothing more, not even the part of a
+// line read before it.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct text_input {
-  std::FILE* file = nullptr;  // none in memory mode
+  int fd = -1;  // none in memory mode
   std::vector<char> block;
   std::size_t pos = 0;   // next unread byte of block
   std::size_t end = 0;   // bytes in block
@@ -36,7 +37,8 @@ struct text_input {
   ~text_input();
 };
 
-// Opens a file for reading. Returns 1, or 0 when it cannot be opened.
+// Opens a file for reading. Returns 1, or 0 when it cannot be opened or is a
+// folder.
 int text_open(text_input& in, const std::string& path);
 
 // Memory mode, for the fuzz target and tests, so that a run touches no disk:
@@ -47,7 +49,7 @@ void text_set_memory_source(std::optional<std::string_view> bytes);
 
 // Reads the next line of at most max_chars characters (the LF included when
 // it fits) into line. Returns 1, or 0 at the end of the file or on a read
-// error (then in.failed is set).
+// error (then in.failed is set, and a line cut short by it is not returned).
 int text_read_line(text_input& in, std::string& line, std::size_t max_chars);
 
 // After the reading of lines stopped at a 0x1A: the next piece of the bytes

@@ -91,6 +91,13 @@ int check_output_addresses() {
   return RESULT_FAILED;
 }
 
+int check_output_is_not_input() {
+  const std::string& output = g_conv.output_name.value_or(std::string{});
+  if (!output_is_file(output, g_conv.input_name.value_or(std::string{}))) return RESULT_OK;
+  report_error(ERR_OUTPUT_IS_INPUT, output);
+  return RESULT_FAILED;
+}
+
 int output_record_length(int type) {
   int length = 16;
   if (g_conv.rec_len_opt != 0) {

@@ -11,6 +11,13 @@ int output_data_type();
 // addresses cut to the type's width.
 int check_output_addresses();
 
+// Whether the output file is another file than the input, by identity after
+// links: the same file by another name, through a symbolic or a hard link, is
+// refused, since writing it would destroy what is being converted. Returns
+// RESULT_OK, or RESULT_FAILED after printing its message. Run it before
+// reading the input, so that a refusal has read and written nothing.
+int check_output_is_not_input();
+
 // Writes g_conv.output_name: the saved S0 line, the image as data records of
 // one type and length, and the termination record matching that type.
 // Returns RESULT_OK, or RESULT_FAILED after printing its message.

@@ -1,5 +1,5 @@
 // The output file appears only when complete: failures leave the folder as
-// it was, and an output that names the input replaces it only after reading.
+// it was, and an output that names the input is refused.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, std::string> k_gap_file = {{"gap.mot", k_gap_input}};
-const std::string k_gap_as_s2 = text_of(
-    {k_s0, "S214000000000102030405060708090A0B0C0D0E0F73", "S214000010101112131415161718191A1B1C1D1E1F63",
-     "S214000020FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFDB", "S214000030303132333435363738393A3B3C3D3E3F43",
-     k_s8});
 
 const std::vector<tool_case> k_output_cases = {
     {"MissingFolder", k_gap_file, {"-o", "nodir/out", "gap.mot"}, "",
@@ -28,10 +24,12 @@ const std::vector<tool_case> k_output_cases = {
      {"-o", "out", "gap.mot"}, k_completion_line, "", 0, {{"out", k_gap_output}}},
     {"OutputInFolder", {{"gap.mot", k_gap_input}, {"sub/keep", ""}},
      {"-o", "sub/out", "gap.mot"}, k_completion_line, "", 0, {{"sub/out", k_gap_output}}},
-    {"OutputNamesInput", k_gap_file, {"-s", "2", "-o", "gap.mot", "gap.mot"}, k_completion_line, "",
-     0, {{"gap.mot", k_gap_as_s2}}},
+    // The input is never replaced, not even by its own conversion; the
+    // refusal comes before any other step can fail.
+    {"OutputNamesInput", k_gap_file, {"-s", "2", "-o", "gap.mot", "gap.mot"}, "",
+     "Output file \"gap.mot\" is the input file", 1, {}},
     {"FailedRunKeepsInputNamedAsOutput", k_gap_file, {"-w", "0x40=1", "-o", "gap.mot", "gap.mot"},
-     "", "Address \"0x000040\" is out of range", 1, {}},
+     "", "Output file \"gap.mot\" is the input file", 1, {}},
     {"FailedReadKeepsOutput", {{"bad.mot", "S1\n"}, {"out", "old\n"}}, {"-o", "out", "bad.mot"}, "",
      "S-format checksum error", 1, {}},
 };
@@ -85,6 +83,7 @@ TEST(SrecconvOutputFile, InputThatIsAFolderFails) {
 // Writing through a temporary file must not change the permissions a user
 // gave the output file, nor make new files private.
 TEST(SrecconvOutputFile, KeepsPermissionsOfReplacedFile) {
+  if (windows_program() != nullptr) GTEST_SKIP() << "POSIX permission bits";
   temp_folder folder;
   folder.write("gap.mot", k_gap_input);
   folder.write("out", "old\n");
@@ -124,6 +123,7 @@ TEST(SrecconvOutputFile, ReadOnlyOutputRefused) {
 // An output name that is a symbolic link keeps the link; the file it points
 // to receives the output.
 TEST(SrecconvOutputFile, SymbolicLinkKept) {
+  if (windows_program() != nullptr) GTEST_SKIP() << "symbolic links of the host";
   temp_folder folder;
   folder.write("gap.mot", k_gap_input);
   folder.write("data/real.mot", "old\n");
@@ -139,6 +139,7 @@ TEST(SrecconvOutputFile, SymbolicLinkKept) {
 
 // A pipe (like a device such as /dev/null) cannot be replaced: it is written.
 TEST(SrecconvOutputFile, PipeWrittenDirectly) {
+  if (windows_program() != nullptr) GTEST_SKIP() << "a POSIX pipe";
   temp_folder folder;
   folder.write("gap.mot", k_gap_input);
   const fs::path pipe_path = folder.path() / "pipe";
@@ -157,6 +158,20 @@ TEST(SrecconvOutputFile, PipeWrittenDirectly) {
   received.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
   EXPECT_EQ(received, k_gap_output);
   EXPECT_EQ(fs::status(pipe_path).type(), fs::file_type::fifo);
+}
+
+// A device is written where it is: on Windows NUL takes the output, and the
+// folder stays as it was. (On a POSIX host the pipe above takes this road; a
+// fault there must not be able to replace the system's /dev/null.)
+TEST(SrecconvOutputFile, DeviceWrittenDirectly) {
+  if (windows_program() == nullptr) GTEST_SKIP() << "Windows' NUL device";
+  temp_folder folder;
+  folder.write("gap.mot", k_gap_input);
+
+  const tool_result result = run_srecconv(folder, {"-o", "NUL", "gap.mot"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"gap.mot"});
 }
 
 }  // namespace

@@ -111,7 +111,109 @@ std::string as_windows_output(std::string text) {
   return as_windows_file(text);
 }
 
+// Runs a program of Wine and returns what it printed on the standard output
+// stream.
+std::string wine_output(const std::vector<std::string>& args) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(out[1], 1);
+    ::dup2(null, 2);
+    std::vector<std::string> words{k_wine};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(k_wine, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char block[4096];
+  ssize_t n;
+  while ((n = ::read(out[0], block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return text;
+}
+
+// The ids of the processes of that name, from the list the management
+// command prints (UTF-16 text: the ASCII of it is every other byte).
+std::vector<std::string> windows_process_ids(const std::string& name) {
+  const std::string listed = wine_output({"wmic.exe", "process", "get", "name,processid"});
+  std::string text;
+  for (const char c : listed) {
+    if (c != '\0') text += c;
+  }
+  std::vector<std::string> ids;
+  std::istringstream lines(text);
+  std::string image;
+  std::string id;
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    if (words >> image >> id && image == name) ids.push_back(id);
+  }
+  return ids;
+}
+
 }  // namespace
+
+live_windows_process::live_windows_process() {
+  // Only the child's standard input and output reach it: it sees the end
+  // of its input once this object closes the other end.
+  int in[2];
+  int out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) return;
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return;
+  }
+  const std::vector<std::string> before = windows_process_ids("cmd.exe");
+  child_ = ::fork();
+  if (child_ == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(null, 2);
+    ::execl(k_wine, k_wine, "cmd.exe", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+  if (child_ < 0) return;
+  // It runs once it answers.
+  const std::string command = "echo ready\r\n";
+  if (::write(input_, command.data(), command.size()) != static_cast<ssize_t>(command.size())) return;
+  std::string said;
+  char block[256];
+  ssize_t n;
+  while (said.find("ready") == std::string::npos && (n = ::read(output_, block, sizeof block)) > 0) {
+    said.append(block, static_cast<std::size_t>(n));
+  }
+  for (const std::string& id : windows_process_ids("cmd.exe")) {
+    if (std::find(before.begin(), before.end(), id) == before.end()) id_ = id;
+  }
+}
+
+live_windows_process::~live_windows_process() {
+  if (input_ >= 0) ::close(input_);
+  if (output_ >= 0) {
+    char block[256];
+    while (::read(output_, block, sizeof block) > 0) {
+    }
+    ::close(output_);
+  }
+  int status = 0;
+  if (child_ > 0) ::waitpid(child_, &status, 0);
+}
 
 tool_result run_srecconv(const temp_folder& folder, const std::vector<std::string>& args,
                          const tool_options& options) {
@@ -134,15 +236,24 @@ tool_result run_srecconv(const temp_folder& folder, const std::vector<std::strin
     return result;
   }
   if (child == 0) {
-    const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out_fd = options.stdout_path.empty()
+                           ? ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                           : ::open(options.stdout_path.c_str(), O_WRONLY);
     const int err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 ||
         ::chdir(folder.path().c_str()) != 0) {
       ::_exit(127);
     }
+    for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
     if (options.file_size_limit >= 0) {
-      // A write past the limit then fails with EFBIG instead of a signal.
-      ::signal(SIGXFSZ, SIG_IGN);
+      if (options.killed_past_file_size_limit) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit no_core {};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+      } else {
+        // A write past the limit then fails with EFBIG instead of a signal.
+        ::signal(SIGXFSZ, SIG_IGN);
+      }
       struct rlimit limit {};
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
       ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -160,7 +271,9 @@ tool_result run_srecconv(const temp_folder& folder, const std::vector<std::strin
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
   }
+  result.pid = static_cast<long>(child);
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 
   auto slurp = [](const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

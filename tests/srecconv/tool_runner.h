@@ -31,6 +31,8 @@ class temp_folder {
 
 struct tool_result {
   int exit_code = -1;  // -1 when the program did not exit normally
+  int signal = 0;      // the signal that ended it, if one did
+  long pid = 0;        // its process id
   std::string out;     // standard output
   std::string err;     // standard error
 };
@@ -38,6 +40,15 @@ struct tool_result {
 struct tool_options {
   std::string argv0 = "srecconv";
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the run; -1 = none
+  // A write past that limit ends the program by SIGXFSZ (without a core
+  // file), as a kill in the middle of its output would; else it fails with
+  // EFBIG.
+  bool killed_past_file_size_limit = false;
+  // The standard output stream goes to this file instead of being captured
+  // (result.out is then empty), such as /dev/full.
+  std::string stdout_path;
+  // Variables added to the program's environment.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // The Windows program to run under Wine instead of the POSIX one: the
@@ -46,6 +57,25 @@ struct tool_options {
 // srecconv.exe in its texts and CR LF in the files it writes and in the
 // lines it prints. Null when unset.
 const char* windows_program();
+
+// Under Wine: a Windows process that runs until the object ends, a command
+// processor waiting for its next command. id() is its Windows process id,
+// empty when it could not be found.
+class live_windows_process {
+ public:
+  live_windows_process();
+  ~live_windows_process();
+  live_windows_process(const live_windows_process&) = delete;
+  live_windows_process& operator=(const live_windows_process&) = delete;
+
+  const std::string& id() const { return id_; }
+
+ private:
+  int child_ = -1;
+  int input_ = -1;   // its standard input; closing it ends the process
+  int output_ = -1;  // its standard output
+  std::string id_;
+};
 
 // Runs srecconv with the folder as its current folder.
 tool_result run_srecconv(const temp_folder& folder, const std::vector<std::string>& args,
