@@ -203,13 +203,12 @@ struct KeptAttributes {
 // named from the start and registered with the signal clean-up.
 class ReplacingOutput final : public IOutputFile {
 public:
+    // A named file comes with its slot of the signal clean-up.
     ReplacingOutput(int fd, std::string target, std::string folder, std::string base, std::string named,
-                    KeptAttributes kept)
+                    int slot, KeptAttributes kept)
         : m_fd(fd), m_target(std::move(target)), m_folder(std::move(folder)), m_base(std::move(base)),
-          m_named(std::move(named)), m_kept(kept)
+          m_named(std::move(named)), m_kept(kept), m_nSlot(slot)
     {
-        if (!m_named.empty())
-            m_nSlot = RegisterTemporaryPath(m_named);
     }
     ~ReplacingOutput() override { Discard(); }
     ReplacingOutput(const ReplacingOutput&) = delete;
@@ -342,15 +341,22 @@ int CreateUnnamedFile(const std::string& folder)
     return -1;
 }
 
-int CreateNamedFile(const std::string& folder, const std::string& base, std::string& named)
+// A named file, registered with the signal clean-up before it is made, so
+// that no signal finds it made but unknown. A name holds this process's id:
+// a file that has it already is a leftover of a process gone, which the
+// clean-up may remove.
+int CreateNamedFile(const std::string& folder, const std::string& base, std::string& named, int& slot)
 {
     for (unsigned long n = 0; n < 1000; ++n) {
         const std::string candidate = InFolder(folder, TemporaryName(base, CurrentProcessId(), n));
+        slot = RegisterTemporaryPath(candidate);
         const int fd = OpenRetrying(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
             named = candidate;
             return fd;
         }
+        ForgetTemporaryPath(slot);
+        slot = -1;
         if (errno != EEXIST)
             return -1;
     }
@@ -464,13 +470,14 @@ std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const
     const std::string folder = FolderOf(target);
     RemoveLeftoverTemporaries(folder);
     std::string named;
+    int slot = -1;
     int fd = CreateUnnamedFile(folder);
     if (fd < 0)
-        fd = CreateNamedFile(folder, tempBase, named);
+        fd = CreateNamedFile(folder, tempBase, named, slot);
     if (fd < 0)
         return nullptr;
     refusal = OutputRefusal::None;
-    return std::make_unique<ReplacingOutput>(fd, target, folder, tempBase, named, kept);
+    return std::make_unique<ReplacingOutput>(fd, target, folder, tempBase, named, slot, kept);
 }
 
 } // namespace platform

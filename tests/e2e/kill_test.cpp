@@ -1,5 +1,6 @@
 // Runs cut short: each program is killed 25 times at random moments of a
-// 16 MiB run, by SIGKILL, SIGINT, SIGTERM and SIGHUP in turn. Afterwards
+// 16 MiB run, by SIGKILL, SIGINT, SIGTERM and SIGHUP in turn (devini, whose
+// files are small, gets 25 runs however few of them a kill cuts short). Afterwards
 // every output is either the earlier file or the complete new one, and no
 // temporary file is left: none at all after the three signals, and after a
 // SIGKILL none that the next run into the folder does not remove. Once as
@@ -179,19 +180,38 @@ protected:
             ASSERT_NE(complete.back(), Earlier(output)) << output;
         }
 
+        // The moment of each kill is drawn from the length of a run; a run
+        // that ends before its moment (the machine is less busy now) ends
+        // uncut and makes the later moments fit the shorter runs. The runs
+        // go on until kKills of them were cut short (at most three times as
+        // many; a program done in a moment gets kKills runs).
         std::mt19937 random(seed);
-        const auto span = std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10;
-        std::uniform_int_distribution<long long> moment(0, span);
+        using std::chrono::microseconds;
+        long long span = std::chrono::duration_cast<microseconds>(duration).count() * 11 / 10;
         int killedMidway = 0;
-        for (int i = 0; i < kKills; ++i) {
+        const int nRuns = run.bQuick ? kKills : 3 * kKills;
+        for (int i = 0; i < nRuns && killedMidway < kKills; ++i) {
             const int signal = kSignals[i % std::size(kSignals)];
             for (const std::string& output : run.outputs)
                 WriteFileBytes(output, Earlier(output));
             const std::vector<std::string> beforeThisRun = Entries(run);
+            const auto begin = std::chrono::steady_clock::now();
+            const auto deadline = begin + microseconds(std::uniform_int_distribution<long long>(0, span)(random));
             const pid_t pid = Start(run, Environment());
-            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-            ::kill(pid, signal);
-            const int ended = Wait(pid);
+            int ended = 0;
+            bool bExited = false;
+            while (!bExited && std::chrono::steady_clock::now() < deadline) {
+                bExited = ::waitpid(pid, &ended, WNOHANG) == pid;
+                if (!bExited)
+                    std::this_thread::sleep_for(microseconds(200));
+            }
+            if (bExited) {
+                const auto took = std::chrono::steady_clock::now() - begin;
+                span = std::max<long long>(1, std::chrono::duration_cast<microseconds>(took).count() * 9 / 10);
+            } else {
+                ::kill(pid, signal);
+                ended = Wait(pid);
+            }
             if (WIFSIGNALED(ended))
                 ++killedMidway;
             for (std::size_t k = 0; k < run.outputs.size(); ++k) {
@@ -213,9 +233,9 @@ protected:
         // A SIGKILL may leave a named file; the next run removes it.
         ASSERT_EQ(Wait(Start(run, Environment())), 0);
         EXPECT_EQ(LeftBehind(run, before), std::vector<std::string>{});
-        // The kills fell in the runs, not after them, most of the time.
-        if (!run.bQuick)
-            EXPECT_GT(killedMidway, kKills / 2) << run.exe;
+        if (!run.bQuick) {
+            EXPECT_EQ(killedMidway, kKills) << run.exe << ": too few kills fell in a run";
+        }
     }
 };
 

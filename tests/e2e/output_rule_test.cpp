@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct ClashCase {
     std::function<void(const std::string& dir)> prepare;
     std::string err; // "<dir>" stands for the order's folder
 };
+
+void PrintTo(const ClashCase& c, std::ostream* out) { *out << c.name; }
 
 class OutputIsAnInput : public OrderTest, public ::testing::WithParamInterface<ClashCase> {};
 
@@ -154,6 +157,31 @@ TEST_F(OrderTest, RomprepNeverWritesOverTheDeviceIniFileOrAnImage)
     }
 }
 
+TEST_F(OrderTest, DeviniNeverWritesOverItsInput)
+{
+    MakeGoldenOrder();
+    WriteFileBytes(In("plain.txt"), "not scrambled\r\n");
+    HardLink(Ini(), In("same.ini"));
+    SymLink("device.ini.desc", In("desc.link"));
+    const auto before = Snapshot(Dir());
+    struct Case {
+        std::vector<std::string> args;
+        std::string output, input;
+    };
+    const Case cases[] = {
+        {{"decode", Ini(), Ini()}, Ini(), Ini()},
+        {{"decode", Ini(), In("same.ini")}, In("same.ini"), Ini()},
+        {{"encode", In("plain.txt"), In("PLAIN.TXT")}, In("PLAIN.TXT"), In("plain.txt")},
+        {{"build", In("device.ini.desc"), In("desc.link")}, In("desc.link"), In("device.ini.desc")},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(DEVINI_EXE, c.args, {});
+        EXPECT_EQ(run.exitCode, 1) << c.output;
+        EXPECT_EQ(run.err, "devini: " + c.output + ": the output would replace the input file " + c.input + "\n");
+        EXPECT_EQ(Snapshot(Dir()), before) << c.output;
+    }
+}
+
 // What stands at the output path decides how it is written.
 class OutputForms : public OrderTest {
 protected:
@@ -209,21 +237,39 @@ TEST_F(OutputForms, AFifoIsWrittenWhereItIs)
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced by a file";
 }
 
+// A null device and a full one. As root the test makes nodes of its own in
+// the order's folder, so that a program that would replace a device replaces
+// one of the test's, never the system's; any other user may not replace a
+// file in /dev, and takes the system's.
+std::pair<std::string, std::string> NullAndFullDevices(const std::string& folder)
+{
+    if (::geteuid() != 0)
+        return {"/dev/null", "/dev/full"};
+    const std::string null = folder + "/null", full = folder + "/full";
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0
+        || ::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+        return {};
+    return {null, full};
+}
+
 TEST_F(OutputForms, ADeviceIsWrittenWhereItIs)
 {
     if (UnderWine())
         GTEST_SKIP() << "a POSIX device is no Windows file";
-    // romprep writing to the system's devices: /dev/null takes it, /dev/full
+    const auto [null, full] = NullAndFullDevices(Sub("devices"));
+    if (null.empty())
+        GTEST_SKIP() << "no device nodes can be made here";
+    // romprep writing to devices: the null device takes it, the full one
     // reports a full disk; both stay the devices they are.
     WriteFileBytes(In("image.hex"), ":0410000001020304E2\n:00000001FF\n");
-    const ProgramRun toNull = RunProgram(ROMPREP_EXE, {"-o", "/dev/null", Ini(), In("image.hex")}, {});
+    const ProgramRun toNull = RunProgram(ROMPREP_EXE, {"-o", null, Ini(), In("image.hex")}, {});
     EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
-    const ProgramRun toFull = RunProgram(ROMPREP_EXE, {"-o", "/dev/full", Ini(), In("image.hex")}, {});
+    const ProgramRun toFull = RunProgram(ROMPREP_EXE, {"-o", full, Ini(), In("image.hex")}, {});
     EXPECT_EQ(toFull.exitCode, 1);
-    EXPECT_EQ(toFull.err, "romprep: cannot write /dev/full\n");
-    for (const char* device : {"/dev/null", "/dev/full"}) {
+    EXPECT_EQ(toFull.err, "romprep: cannot write " + full + "\n");
+    for (const std::string& device : {null, full}) {
         struct stat st {};
-        ASSERT_EQ(::lstat(device, &st), 0);
+        ASSERT_EQ(::lstat(device.c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << device;
     }
 }
@@ -434,8 +480,9 @@ TEST_F(Durability, AFailedSyncIsAFailedRunAndTheEarlierFileStays)
             const ProgramRun run = Run(p, {{"IO_FAULT_FSYNC", fault}});
             EXPECT_EQ(run.exitCode, 1) << p.name << ", " << fault;
             EXPECT_EQ(run.err, p.err) << p.name << ", " << fault;
-            if (std::string(fault) == "file")
+            if (std::string(fault) == "file") {
                 EXPECT_EQ(ReadFileBytes(p.output), "the earlier file\r\n") << p.name;
+            }
             EXPECT_EQ(TemporaryLeftovers(Dir()), std::vector<std::string>{}) << p.name;
         }
     }
