@@ -124,6 +124,38 @@ TEST_F(SettingsFileTest, HoldsOneLineWithCrLfAndCreatesItsFolders)
     EXPECT_EQ(FolderEntries(folder.File("cfg/ravelist")), std::vector<std::string>{"ravelist.ini"});
 }
 
+// The settings file keeps the path it held when the new one cannot be
+// remembered as its one line, when the user made it read-only, and when it
+// is a file of the order itself.
+TEST_F(SettingsFileTest, KeepsItsPathWhereTheNewOneMustNotReplaceIt)
+{
+    g_strSettingsPath = SettingsFilePath();
+    g_strIniPath = "/orders/dev1.ini";
+    SaveSettingsFile();
+    ASSERT_EQ(ReadFileBytes(g_strSettingsPath), "/orders/dev1.ini\r\n");
+
+    for (const char* path : {"/orders/dev2\n/orders/evil.ini", "/orders/dev2\r.ini"}) {
+        g_strIniPath = path;
+        SaveSettingsFile();
+        EXPECT_EQ(ReadFileBytes(g_strSettingsPath), "/orders/dev1.ini\r\n") << "two lines made of " << path;
+    }
+
+    ASSERT_EQ(::chmod(g_strSettingsPath.c_str(), 0444), 0);
+    g_strIniPath = "/orders/dev3.ini";
+    SaveSettingsFile();
+    EXPECT_EQ(ReadFileBytes(g_strSettingsPath), "/orders/dev1.ini\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(g_strSettingsPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << "the read-only file was replaced";
+    ASSERT_EQ(::chmod(g_strSettingsPath.c_str(), 0644), 0);
+
+    // A device INI file named ravelist.ini in the settings folder.
+    g_strIniPath = g_strSettingsPath;
+    WriteFileBytes(g_strSettingsPath, "a device INI file");
+    SaveSettingsFile();
+    EXPECT_EQ(ReadFileBytes(g_strSettingsPath), "a device INI file");
+}
+
 TEST_F(SettingsFileTest, FailureIsIgnored)
 {
     // The settings folder cannot exist: a file stands where it would be.
