@@ -167,6 +167,23 @@ TEST_F(DialogRulesTest, PackErrorsReachTheListAsTheReportsGiveThem)
     EXPECT_EQ(sink.boxes, sink.list);
 }
 
+// The window's runs hold their outputs against the files they read as the
+// batch runs do: a packed file chosen in the dialog that is an input file
+// under another name is refused with its message, and nothing is written.
+TEST_F(DialogRulesTest, APackedFileThatIsAnInputStopsTheRun)
+{
+    ASSERT_EQ(::link(Path("rom.s").c_str(), Path("LINK.pa0").c_str()), 0);
+    const auto before = test_support::FolderEntries(folder.Path());
+    FakeDialog d = PackDialog();
+    d.edit = Path("LINK.pa0");
+    EXPECT_EQ(PressPack(d, prompts), 0);
+    const std::vector<std::string> expected{"Packed file is an input file : " + Path("LINK.pa0")};
+    EXPECT_EQ(sink.list, expected);
+    EXPECT_EQ(sink.boxes, expected);
+    EXPECT_EQ(ReadFileBytes(Path("rom.s")), ReadFileBytes(kGolden + "rom.s"));
+    EXPECT_EQ(test_support::FolderEntries(folder.Path()), before);
+}
+
 TEST_F(DialogRulesTest, PasswordDecidesTheSecurityBlockByThePropertiesFile)
 {
     g_runOptions.m_strSecurityPassword = "abc123";
