@@ -218,7 +218,8 @@ TEST_F(OrderTest, ReportToAClosedPipe)
 
 // srecconv prints its completion line after the output file is complete:
 // a closed pipe then ends it by SIGPIPE on Linux, its file whole. The
-// Windows program's line is lost without a word.
+// Windows program, which has no SIGPIPE, says that its line was lost and
+// ends with status 1, as a full disk makes it, its file whole too.
 TEST_F(OrderTest, SrecconvToAClosedPipe)
 {
     // 16 bytes 00..0F at 0: S1 checksum 0xFF - (0x13 + 0x78) = 0x74; as S2,
@@ -228,10 +229,11 @@ TEST_F(OrderTest, SrecconvToAClosedPipe)
                                       kClosedPipe);
     if (WindowsBin().empty()) {
         EXPECT_EQ(run.signal, SIGPIPE) << "exit " << run.exitCode << " " << run.err;
+        EXPECT_EQ(run.err, "");
     } else {
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.err, "Cannot write the completion line to the standard output stream");
     }
-    EXPECT_EQ(run.err, "");
     // Lines end as text files of the host end them.
     const std::string end = WindowsBin().empty() ? "\n" : "\r\n";
     EXPECT_EQ(ReadFileBytes(In("out.s")), "S214000000000102030405060708090A0B0C0D0E0F73" + end + "S804000000FB" + end);
