@@ -99,10 +99,8 @@ void ReportReadError(const std::string& path)
         EmptyCleanupList(CleanupListFiles::KeepOnDisk);
 }
 
-bool SourceReadFailed()
+bool ReportSourceReadError()
 {
-    if (!g_engine.m_fileSource.HasReadError())
-        return false;
     const std::string path = g_engine.m_fileSource.GetPath(); // closing the file forgets it
     ReportReadError(path);
     return true;

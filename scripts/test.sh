@@ -42,7 +42,9 @@ phase "Batch-only build (no window, no Qt): the programs and their end-to-end te
 cmake -S "$top" -B build/batch -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build build/batch -j"$jobs" --target e2e_tests ravelist srecconv devini man_pages example_order
-build/batch/tests/e2e/e2e_tests
+# The kill test ran in the Release build's test run: what a kill leaves
+# does not depend on the window.
+build/batch/tests/e2e/e2e_tests --gtest_filter='-Temporaries/KilledRuns.*'
 
 phase "Debian packages (with the window, and batch-only): installed into a scratch root and used"
 bash scripts/package_test.sh build/release

@@ -160,6 +160,11 @@ protected:
     // shortest of three runs), then kills it kKills times.
     void KillAtRandom(const KilledRun& run, unsigned seed)
     {
+#ifdef __SANITIZE_ADDRESS__
+        // What a kill leaves is the same in every build; the sanitizers'
+        // programs run it three times slower and find nothing more here.
+        GTEST_SKIP() << "the Release build's test";
+#endif
 #ifndef RAVELIST_IO_FAULT_SHIM
         if (GetParam())
             GTEST_SKIP() << "no fault shim in this build";
