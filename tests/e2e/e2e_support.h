@@ -122,6 +122,25 @@ inline std::string WithWindowsPaths(const std::string& description)
     return out;
 }
 
+// This process's environment with the changes made: a variable named there
+// takes its value, or is dropped where the value is none.
+inline std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool bChanged = std::any_of(changes.begin(), changes.end(),
+                                          [&](const auto& change) { return change.first == name; });
+        if (!bChanged)
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            env.push_back(name + "=" + *value);
+    return env;
+}
+
 // A standard output that is a pipe whose reading end is already closed, as
 // after `| head -1` has read its line and gone.
 inline const std::string kClosedPipe = "<closed pipe>";
@@ -154,18 +173,7 @@ inline ProgramRun RunProgram(const std::string& posixExe, const std::vector<std:
     const std::string outPath = capture.File("stdout");
     const std::string errPath = capture.File("stderr");
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        const bool bChanged = std::any_of(changes.begin(), changes.end(),
-                                          [&](const auto& change) { return change.first == name; });
-        if (!bChanged)
-            env.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value)
-            env.push_back(name + "=" + *value);
+    std::vector<std::string> env = ChangedEnvironment(changes);
 
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : args)

@@ -57,19 +57,7 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind
 
 pid_t Start(const KilledRun& run, const EnvironmentChanges& changes)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool bChanged = false;
-        for (const auto& change : changes)
-            bChanged = bChanged || change.first == name;
-        if (!bChanged)
-            env.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value)
-            env.push_back(name + "=" + *value);
+    std::vector<std::string> env = ChangedEnvironment(changes);
     std::vector<char*> argv{const_cast<char*>(run.exe.c_str())};
     for (const std::string& a : run.args)
         argv.push_back(const_cast<char*>(a.c_str()));
