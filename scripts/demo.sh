@@ -36,8 +36,10 @@ echo "== romprep $order/device.ini $order/program.s19"
 "$romprep" "$order/device.ini" "$order/program.s19"
 
 echo
-echo "== ravelist -p -d $order -s1 M03 -s2 Demo2024pw $order/device.ini"
-"$ravelist" -p -d "$order" -s1 M03 -s2 Demo2024pw "$order/device.ini"
+# The password comes through the standard input (-s2 -), so that it
+# stands on no command line that another user could read in the process list.
+echo "== printf '%s\n' Demo2024pw | ravelist -p -d $order -s1 M03 -s2 - $order/device.ini"
+printf '%s\n' Demo2024pw | "$ravelist" -p -d "$order" -s1 M03 -s2 - "$order/device.ini"
 
 # -d names the folder of every file of the order, the packed file that
 # unpack reads included: the packed file goes into the fresh folder first.
