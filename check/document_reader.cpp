@@ -2,6 +2,7 @@
 
 #include "state/run_state.h"
 #include "check/reporter.h"
+#include "check/source_read.h"
 #include "model/decimal_text.h"
 #include "check/check_engine.h"
 #include "platform/file_system.h"

@@ -3,8 +3,6 @@
 // pending error text; in a GUI run it goes to the current dialog through a
 // report sink that the GUI installs (tests install a recording one).
 
-#include "check/check_engine.h"
-
 #include <string>
 
 // What a GUI run needs from the window side. The current mode (g_nRunMode)
@@ -47,14 +45,8 @@ void ReportDataError(int category, int code);
 void ReportReadError(const std::string& path);
 
 // Reports the read error of g_engine.m_fileSource (ReportReadError with
-// the file's path) and returns true.
+// the file's path) and returns true; check/source_read.h asks for it.
 bool ReportSourceReadError();
-
-// Asked after every read of g_engine.m_fileSource: true when the read
-// failed, which is then reported (ReportSourceReadError). Such a read
-// returns what came before the failure as if the file ended there, so its
-// text is not to be taken. Inline: it is asked for every line.
-inline bool SourceReadFailed() { return g_engine.m_fileSource.HasReadError() && ReportSourceReadError(); }
 
 // What EmptyCleanupList does with the files it drops from the list.
 enum class CleanupListFiles {

@@ -2,6 +2,7 @@
 
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "check/source_read.h"
 #include "check/check_engine.h"
 
 #include <array>

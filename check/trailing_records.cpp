@@ -10,6 +10,7 @@
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "check/source_read.h"
 #include "check/rom_record.h"
 
 #include <string>

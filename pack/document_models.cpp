@@ -3,6 +3,7 @@
 
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "check/source_read.h"
 #include "check/check_engine.h"
 #include "pack/packed_format.h"
 #include "platform/file_system.h"

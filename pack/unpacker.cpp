@@ -5,6 +5,7 @@
 
 #include "check/messages.h"
 #include "check/reporter.h"
+#include "check/source_read.h"
 #include "check/check_engine.h"
 #include "pack/packed_format.h"
 #include "platform/output_files.h"
