@@ -192,11 +192,14 @@ void AcceptRomRecord()
 void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest)
 {
     AcceptRomRecord();
-    if (dataEnd >= highest.end) {
-        // The line moves over rather than being copied: the reader empties
-        // the line buffer before each record anyway.
+    // The line moves over rather than being copied: the reader empties the
+    // line buffer before each record anyway.
+    highest.bLastIsRecord = dataEnd >= highest.end;
+    if (highest.bLastIsRecord) {
         highest.end = dataEnd;
         highest.record.swap(g_engine.m_szLine);
+    } else {
+        highest.other.swap(g_engine.m_szLine);
     }
 }
 

@@ -45,16 +45,23 @@ void WriteRomLine(const std::string& text);
 // ordinary file each record ends above the one before, so this is the last
 // data record; records out of order or overlapping one another cannot hide
 // data that ends beyond the ROM behind a last record that ends lower.
+// It also keeps the data record accepted last, the line a report shows when
+// the file ends after it.
 struct RomDataEnd {
     std::int64_t end = -1; // end of that record's data (address + byte count)
     std::string record;    // its line, without the line end
+    std::string other;     // the last record, when it is not `record`
+    bool bLastIsRecord = true;
+
+    // The data record accepted last, without its line end.
+    const std::string& LastRecord() const { return bLastIsRecord ? record : other; }
 };
 
 // Accepts the record in the line buffer: cuts it before its LF and writes it.
 void AcceptRomRecord();
 
 // Accepts a data record whose data ends at dataEnd, as AcceptRomRecord does,
-// and keeps it in highest when it ends at or above the records before it.
-// Only the next record read may follow: the line buffer's text is then
-// moved into highest.
+// and keeps it in highest: as the record that ends highest when it ends at
+// or above the records before it, else as the last one. Only the next record
+// read may follow: the line buffer's text is then moved into highest.
 void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest);

@@ -12,6 +12,7 @@
 #include "check/reporter.h"
 #include "check/rom_record.h"
 #include "check/check_engine.h"
+#include "state/run_state.h"
 
 #include <cstdint>
 #include <string>
@@ -181,12 +182,24 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         g_engine.m_szLine = highest.record;
         return Fail(HEX_ERROR_CAPACITY_OVER);
     }
+    // A packed file holds the end record of every ROM it packed, its own or
+    // the one pack supplied: an unpack that finds none has a packed file
+    // cut short, which it must not complete with fill as if it were whole.
+    // The line shown is the last one the file holds.
+    if (kind == REC_S_END_SUPPLIED && g_nRunMode != RUN_MODE_PACK) {
+        g_engine.m_szLine = highest.LastRecord();
+        return Fail(HEX_ERROR_END_MARK);
+    }
     // The end record stays in m_szLine while the fill is written.
     if (!FillToRomEnd(romStart, romEnd, address, m_nRecordBytes, highest))
         return 0;
 
     if (kind == REC_S_END_SUPPLIED) {
         WriteRomLine(kSuppliedEndRecord);
+        // The file holds no end record: a report that follows shows the
+        // last line the file holds, the last data record, not the one
+        // supplied.
+        g_engine.m_szLine = highest.LastRecord();
         return 1;
     }
     ParseSRecord();

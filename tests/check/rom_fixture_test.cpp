@@ -70,6 +70,8 @@ const FixtureCase kCopyCases[] = {
     // The end-of-file record's checksum leaves its data bytes out.
     {"h_end_with_data", "h_end_with_data.out", H, 0, 0x40, false, ""},
     {"h_start_0100", "h_start_0100_flag.out", H, 0, 0x110, true, ""},
+    // Records of 21 bytes ending at 0x3F: a ROM of that size exactly.
+    {"h_21_byte_records", "h_21_byte_records.out", H, 0, 0x3F, false, ""},
 };
 
 const FixtureCase kErrorCases[] = {
@@ -137,9 +139,31 @@ const FixtureCase kErrorCases[] = {
     {"h_flag_out_of_order_capacity", "h_flag_out_of_order_capacity.err", H, 0, 0x10, true, ""},
     // Coverage is still judged by the last data record.
     {"h_flag_out_of_order_short", "h_flag_out_of_order_short.err", H, 0, 0x20, true, ""},
+    // Record types 10, 20, 11 and 21 (checksums right for their type) are no
+    // data or end records, whatever their second digit: among the data, as
+    // the first record, and in the end record's place after data that
+    // covers the ROM.
+    {"h_type10_middle", "h_type10_middle.err", H, 0, 0x40, false, ""},
+    {"h_type20_first", "h_type20_first.err", H, 0, 0x40, false, ""},
+    {"h_type11_end", "h_type11_end.err", H, 0, 0x40, false, ""},
+    {"h_type21_end", "h_type21_end.err", H, 0, 0x40, false, ""},
+    // Data ending one byte below the ROM size (the records that fit a ROM
+    // of 0x3F exactly, for one of 0x40), also without the sequence rule;
+    // and one byte beyond it.
+    {"h_21_byte_records", "h_one_byte_short.err", H, 0, 0x40, false, ""},
+    {"h_flag_one_byte_short", "h_flag_one_byte_short.err", H, 0, 0x40, true, ""},
+    {"h_21_byte_records", "h_one_byte_over.err", H, 0, 0x3E, false, ""},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<FixtureCase>& info) { return info.param.input; }
+
+// An error case is named after its expectation, so that one input can be
+// checked against several ROM sizes.
+std::string ErrorCaseName(const ::testing::TestParamInfo<FixtureCase>& info)
+{
+    const std::string expected = info.param.expected;
+    return expected.substr(0, expected.rfind('.'));
+}
 
 RomModel ModelOf(const FixtureCase& c) { return {c.format, c.romStart, c.romSize, c.nonSequential}; }
 
@@ -206,7 +230,7 @@ TEST_P(RomErrorTest, GuiRunReportsExactlyOnce)
     EXPECT_FALSE(r.targetOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RomErrorTest, ::testing::ValuesIn(kErrorCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, RomErrorTest, ::testing::ValuesIn(kErrorCases), ErrorCaseName);
 
 // Records accepted before a failure stay in the target; the caller discards it.
 TEST(RomPartialCopy, RecordsBeforeTheFailureAreWritten)

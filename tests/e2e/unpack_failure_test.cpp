@@ -91,10 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
         UnpackFailure{"EndWhereTheFirstStartLineIsExpected", [] { return FirstLines(3); }, kCantWritePacked, 0},
         UnpackFailure{"EndWhereAStartLineIsExpected", [] { return FirstLines(11); }, kCantWritePacked, 1},
         UnpackFailure{"EndWhereACommentLineIsExpected", [] { return FirstLines(12); }, kCantWritePacked, 1},
-        // The data ends after a fill record: the check supplies the end record,
-        // then the end line is missing.
+        // Cut inside the ROM data, at a line end: the check supplies the end
+        // record and fills the ROM, then the end line is missing. The line
+        // shown is the file's last one, as it stands, never the end record
+        // that the file does not hold.
         UnpackFailure{"EndWhereAnEndLineIsExpectedAfterRom", [] { return FirstLines(8); },
+                      "Hex data error : Illegal end mark\n" + PackedLines()[7] + "\n\n", 0},
+        UnpackFailure{"CutAfterTheFirstRomRecord", [] { return FirstLines(6); },
+                      "Hex data error : Illegal end mark\n" + PackedLines()[5] + "\n\n", 0},
+        UnpackFailure{"CutAfterTheLastRomRecord", [] { return FirstLines(9); },
+                      "Hex data error : Illegal end mark\n" + PackedLines()[8] + "\n\n", 0},
+        // Cut after the end record, which the file does hold.
+        UnpackFailure{"CutAfterTheEndRecord", [] { return FirstLines(10); },
                       "Hex data error : Illegal end mark\nS804000000FB\n\n", 0},
+        // Cut inside a line: the record is shorter than its count.
+        UnpackFailure{"CutInsideARomRecord", [] { return FirstLines(6) + PackedLines()[6].substr(0, 40); },
+                      "Hex data error : Illegal data\n" + PackedLines()[6].substr(0, 40) + "\n\n", 0},
+        // Cut before the Intel HEX end-of-file record: the end of the file is
+        // shown as an empty line.
+        UnpackFailure{"CutInsideTheIntelHexData", [] { return FirstLines(15); },
+                      "Hex data error : Not Intel record\n\n\n", 1},
+        // Cut inside the option document: a required option missing, or the
+        // end mark, with the line the file ends in.
+        UnpackFailure{"CutBeforeARequiredOption", [] { return FirstLines(20); },
+                      "Option data error : Mask data is not enough\n\n\n", 2},
+        UnpackFailure{"CutBeforeTheOptionEndMark", [] { return FirstLines(22); },
+                      "Option data error : Illegal end mark\nOPT0005 00\n\n", 2},
         UnpackFailure{"EndWhereAnEndLineIsExpected", [] { return FirstLines(31); },
                       "LCD segment data error : Illegal end mark\n*EOF\n\n", 3},
         UnpackFailure{"StartLineDiffersMotorola", [] { return WithLine(4, "*\\RAM"); },

@@ -184,11 +184,59 @@ INSTANTIATE_TEST_SUITE_P(
         // end record.
         UnpackFailure{"EndAtTheEndLine", kHeader + "*\\ROM\r\nROMxyz data\r\n" + kRomBlock,
                       "Hex data error : Illegal end mark\nS804000000FB\n", false},
+        // A packed file cut inside its ROM data: the check supplies the end
+        // record (and fills the ROM), but the line shown is the one the file
+        // ends in, never the supplied end record.
+        UnpackFailure{"CutAfterTheFirstRecord", kHeader + "*\\ROM\r\nROMxyz data\r\n" + kRecord1 + "\r\n",
+                      "Hex data error : Illegal end mark\n" + kRecord1 + "\n", false},
+        UnpackFailure{"CutAfterTheLastRecord",
+                      kHeader + "*\\ROM\r\nROMxyz data\r\n" + kRecord1 + "\r\n" + kRecord2 + "\r\n",
+                      "Hex data error : Illegal end mark\n" + kRecord2 + "\n", false},
         UnpackFailure{"EndLineDiffers", kHeader + "*\\ROM\r\nROMxyz data\r\n" + kRomBlock + "*\\end\r\n",
                       "Hex data error : Illegal end mark\n*\\end\n", false},
         UnpackFailure{"CheckerFails", kHeader + "*\\ROM\r\nROMxyz data\r\n" + kRecord1.substr(0, 74) + "DC\r\n",
                       "Hex data error : Check sum error\n" + kRecord1.substr(0, 74) + "DC\n", false}),
     [](const ::testing::TestParamInfo<UnpackFailure>& info) { return std::string(info.param.name); });
+
+// Records out of order (non-sequential setting): the last record of a cut
+// packed file is not the one whose data ends highest, and it is the one
+// shown, in a batch run and in the Unpack dialog's list.
+TEST_F(PackRunTest, CutPackedFileShowsItsLastRecordAlsoOutOfOrder)
+{
+    g_bNonSequentialData = 1;
+    AddRom(AddInputFile(folder.File("rom.s")), {"*\\ROM", "NONE", "*\\END"});
+    AddOutputSection(AddOutputFile(folder.File("rom.out")), KIND_MOTOROLA_S, {"*\\ROM", "NONE", "*\\END"});
+    WriteFileBytes(folder.File("ORD.pa0"), kHeader + "*\\ROM\r\n" + kRecord2 + "\r\n" + kRecord1 + "\r\n");
+
+    EXPECT_EQ(Unpack(folder.File("ORD.pa0")), 0);
+    EXPECT_EQ(g_runOptions.m_strError, "Hex data error : Illegal end mark\n" + kRecord1 + "\n");
+
+    RecordingSink sink;
+    SetReportSink(&sink);
+    g_runOptions.m_bBatch = 0;
+    g_runOptions.m_strError.clear();
+    EXPECT_EQ(Unpack(folder.File("ORD.pa0")), 0);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"add:Hex data error : Illegal end mark", "add:" + kRecord1}));
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"ORD.pa0"});
+}
+
+// A ROM section without an end line, the last thing the model reads: no
+// framing line after it tells the cut, so the missing end record does. An
+// unpack never completes a ROM the packed file holds only in part.
+TEST_F(PackRunTest, CutPackedFileWithoutAnEndLineIsNoCompleteRom)
+{
+    AddRom(AddInputFile(folder.File("rom.s")), {"*\\ROM", "NONE", "NONE"});
+    AddOutputSection(AddOutputFile(folder.File("rom.out")), KIND_MOTOROLA_S, {"*\\ROM", "NONE", "NONE"});
+    WriteFileBytes(folder.File("ORD.pa0"), kHeader + "*\\ROM\r\n" + kRecord1 + "\r\n");
+    EXPECT_EQ(Unpack(folder.File("ORD.pa0")), 0);
+    EXPECT_EQ(g_runOptions.m_strError, "Hex data error : Illegal end mark\n" + kRecord1 + "\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"ORD.pa0"});
+
+    // A pack of the same records takes them with the end record supplied.
+    g_runOptions.m_strError.clear();
+    WriteFileBytes(folder.File("rom.s"), kRecord1 + "\r\n");
+    EXPECT_EQ(Pack(folder.File("NEW.pa0")), 1) << g_runOptions.m_strError;
+}
 
 TEST_F(PackRunTest, GuiPackReportsAnUnopenedDocumentWithoutClearingTheList)
 {
