@@ -263,7 +263,8 @@ void CTemplateDialog::showEvent(QShowEvent* event)
     if (const ControlTemplate* first = m_template.FirstTabStop()) {
         QWidget* widget = m_controls[static_cast<std::size_t>(first - m_template.controls.data())];
         // The focus is shown from the start (its frame on a button), as
-        // after a Tab.
+        // after a Tab; an edit gets it, as by Tab, with its whole text
+        // selected, so that typing replaces the text.
         setAttribute(Qt::WA_KeyboardFocusChange);
         widget->setFocus(Qt::TabFocusReason);
         // Its top left corner in view, as Tab would bring it: the form

@@ -5,6 +5,7 @@
 #include "gui/win32/resource_ids.h"
 
 #include <algorithm>
+#include <utility>
 
 std::vector<CTemplateDialog*> CTemplateDialog::s_open;
 HHOOK CTemplateDialog::s_hFilter = nullptr;
@@ -64,14 +65,21 @@ INT_PTR CTemplateDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG: {
         RECT client;
         ::GetClientRect(m_hWnd, &client);
-        m_nFormHeight = client.bottom;
+        m_vertical.nForm = client.bottom;
+        m_horizontal.nForm = client.right;
         for (const ControlTemplate& control : m_template.controls)
             if (control.kind == ControlKind::Edit && control.maxChars > 0)
                 ::SendMessageA(Control(control.id), EM_LIMITTEXT, control.maxChars, 0);
         OnInit();
         KeepInsideWorkArea();
-        if (const ControlTemplate* first = m_template.FirstTabStop())
-            ::SetFocus(Control(first->id));
+        if (const ControlTemplate* first = m_template.FirstTabStop()) {
+            // As the dialog manager gives the first focus: an edit gets it
+            // with its whole text selected, so that typing replaces it.
+            const HWND control = Control(first->id);
+            ::SetFocus(control);
+            if (::SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                ::SendMessageA(control, EM_SETSEL, 0, -1);
+        }
         return FALSE; // the focus is set
     }
     case WM_COMMAND:
@@ -83,11 +91,14 @@ INT_PTR CTemplateDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return FALSE;
     case WM_SIZE:
-        UpdateScrollBar();
+        UpdateScrollBars();
         return FALSE;
     case WM_VSCROLL:
-        ScrollTo(NextScrollPosition(m_nScrollPosition, LOWORD(wParam), HIWORD(wParam)));
+    case WM_HSCROLL: {
+        const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
+        ScrollTo(bar, NextScrollPosition(Axis(bar).nPosition, LOWORD(wParam), HIWORD(wParam)));
         return TRUE;
+    }
     case WM_DESTROY:
         OnDestroy();
         return FALSE;
@@ -153,55 +164,65 @@ void CTemplateDialog::KeepInsideWorkArea()
     monitor.cbSize = sizeof monitor;
     if (!::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
-    RECT fitted = FitIntoWorkArea(window, monitor.rcWork);
-    if (fitted.bottom - fitted.top < window.bottom - window.top) {
-        // Cut to the work area: room for the scroll bar beside the form.
-        fitted.right += ::GetSystemMetrics(SM_CXVSCROLL);
-        fitted = FitIntoWorkArea(fitted, monitor.rcWork);
-    }
+    // Cut to the work area where it does not fit, with room for the scroll
+    // bars beside and below the form.
+    const RECT fitted = FitDialogIntoWorkArea(window, monitor.rcWork, ::GetSystemMetrics(SM_CXVSCROLL),
+                                              ::GetSystemMetrics(SM_CYHSCROLL));
     if (!::EqualRect(&fitted, &window))
         ::SetWindowPos(m_hWnd, nullptr, fitted.left, fitted.top, fitted.right - fitted.left,
                        fitted.bottom - fitted.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CTemplateDialog::UpdateScrollBar()
+void CTemplateDialog::UpdateScrollBars()
 {
-    if (m_bSizing || m_nFormHeight == 0)
+    if (m_bSizing || m_vertical.nForm == 0)
         return;
     m_bSizing = true;
-    // Every new size starts at the top of the form again.
-    ScrollTo(0);
+    // Every new size starts at the top left of the form again.
+    ScrollTo(SB_VERT, 0);
+    ScrollTo(SB_HORZ, 0);
+    // The room the client area has without the bars shown now.
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
     RECT client;
     ::GetClientRect(m_hWnd, &client);
-    const bool bNeeded = client.bottom < m_nFormHeight;
-    if (bNeeded != m_bScrollBar) {
-        m_bScrollBar = bNeeded;
-        ::ShowScrollBar(m_hWnd, SB_VERT, bNeeded);
-    }
-    if (bNeeded) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = kScrollRange;
-        info.nPos = 0;
-        ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    const SIZE room{client.right + (m_vertical.bBar ? barWidth : 0),
+                    client.bottom + (m_horizontal.bBar ? barHeight : 0)};
+    const CScrollBars needed =
+        NeededScrollBars(SIZE{m_horizontal.nForm, m_vertical.nForm}, room, barWidth, barHeight);
+    for (const auto& [bar, bNeeded] : {std::pair{SB_VERT, needed.bVertical}, std::pair{SB_HORZ, needed.bHorizontal}}) {
+        CScrollAxis& axis = Axis(bar);
+        if (bNeeded != axis.bBar) {
+            axis.bBar = bNeeded;
+            ::ShowScrollBar(m_hWnd, bar, bNeeded);
+        }
+        if (bNeeded) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = kScrollRange;
+            info.nPos = 0;
+            ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
+        }
     }
     m_bSizing = false;
 }
 
-void CTemplateDialog::ScrollTo(int position)
+void CTemplateDialog::ScrollTo(int bar, int position)
 {
+    CScrollAxis& axis = Axis(bar);
     RECT client;
     ::GetClientRect(m_hWnd, &client);
-    const int offset = ScrollOffset(position, m_nFormHeight - client.bottom);
-    m_nScrollPosition = position;
-    if (offset != m_nScrollOffset) {
-        ::ScrollWindowEx(m_hWnd, 0, m_nScrollOffset - offset, nullptr, nullptr, nullptr, nullptr,
-                         SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-        m_nScrollOffset = offset;
+    const int offset = ScrollOffset(position, axis.nForm - (bar == SB_VERT ? client.bottom : client.right));
+    axis.nPosition = position;
+    if (offset != axis.nOffset) {
+        const int step = axis.nOffset - offset;
+        ::ScrollWindowEx(m_hWnd, bar == SB_HORZ ? step : 0, bar == SB_VERT ? step : 0, nullptr, nullptr, nullptr,
+                         nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+        axis.nOffset = offset;
     }
-    if (m_bScrollBar)
-        ::SetScrollPos(m_hWnd, SB_VERT, position, TRUE);
+    if (axis.bBar)
+        ::SetScrollPos(m_hWnd, bar, position, TRUE);
     ::UpdateWindow(m_hWnd);
 }

@@ -4,7 +4,8 @@
 // control that Tab reaches has the focus when it opens; Enter does
 // something only on the buttons the table marks for it, while they have
 // the focus; message lists take neither keys nor clicks; a dialog keeps
-// inside the work area, and one taller than that scrolls.
+// inside the work area, and one larger than that scrolls, down and
+// sideways.
 
 #include "app/dialog_templates.h"
 
@@ -51,15 +52,23 @@ private:
     bool Filter(const MSG& message) const;
     bool IsMessageList(HWND window) const;
     void KeepInsideWorkArea();
-    void UpdateScrollBar();
-    void ScrollTo(int position);
+    void UpdateScrollBars();
+    // Scrolls the form along one bar (SB_VERT, SB_HORZ) to a position.
+    void ScrollTo(int bar, int position);
+
+    // The form along one direction and how far it is scrolled.
+    struct CScrollAxis {
+        int nForm = 0;     // the whole form's client height or width, in pixels
+        int nPosition = 0; // 0 to kScrollRange
+        int nOffset = 0;   // pixels the form is scrolled up or left by
+        bool bBar = false; // the scroll bar is shown
+    };
+    CScrollAxis& Axis(int bar) { return bar == SB_VERT ? m_vertical : m_horizontal; }
 
     const DialogTemplate& m_template;
     HWND m_hWnd = nullptr;
-    int m_nFormHeight = 0;     // client height of the whole form, in pixels
-    int m_nScrollPosition = 0; // 0 to kScrollRange
-    int m_nScrollOffset = 0;   // pixels the form is scrolled up by
-    bool m_bScrollBar = false;
+    CScrollAxis m_vertical;
+    CScrollAxis m_horizontal;
     bool m_bSizing = false;
 
     static std::vector<CTemplateDialog*> s_open;
