@@ -16,6 +16,14 @@ constexpr const char* kReportLost = "Can't write the report to the standard outp
 // Reports a failed name check of `path`. Returns 1 when the name passed.
 int CheckOneName(const std::string& path, NameKind kind)
 {
+    // A folder of -d or a name of -n that the code page could not hold
+    // stands in every path of the order: each names another file than the
+    // one the user wrote.
+    const CRunOptions& o = g_runOptions;
+    if ((o.m_bFolder && o.m_bFolderNotHeld) || (o.m_bBaseName && o.m_bBaseNameNotHeld)) {
+        ReportError(MSG_ILLEGAL_CHAR, path);
+        return 0;
+    }
     if (!HasFolderSeparator(path)) {
         ReportError(MSG_FILE_NAME, path);
         return 0;

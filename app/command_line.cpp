@@ -41,8 +41,8 @@ enum PasswordSource {
 
 class CCommandLineParser {
 public:
-    CCommandLineParser(int argc, const char* const* argv, std::FILE* standardInput)
-        : m_argc(argc), m_argv(argv), m_pStandardInput(standardInput)
+    CCommandLineParser(const platform::CCommandLineWords& words, std::FILE* standardInput)
+        : m_words(words), m_argc(words.Count()), m_argv(words.Argv()), m_pStandardInput(standardInput)
     {
     }
 
@@ -105,6 +105,7 @@ private:
         CRunOptions& o = g_runOptions;
         if (word.empty() || word[0] != '-') {
             o.m_strIniFile = word;
+            o.m_bIniFileNotHeld = m_words.Held(m_nIndex) ? 0 : 1;
             return;
         }
         if (word == kPasswordFileOption) {
@@ -131,9 +132,11 @@ private:
             } else if (letter == 'd') {
                 o.m_strFolder = value;
                 o.m_bFolder = 1;
+                o.m_bFolderNotHeld = m_words.Held(m_nIndex) ? 0 : 1;
             } else {
                 o.m_strBaseName = value;
                 o.m_bBaseName = 1;
+                o.m_bBaseNameNotHeld = m_words.Held(m_nIndex) ? 0 : 1;
             }
             break;
         }
@@ -173,7 +176,9 @@ private:
             o.m_strError = which == '1' ? "Can't omit parameter of -s1 option"
                                         : "Can't omit parameter of -s2 option";
             m_bStop = true;
-        } else if (BreaksSecurityLine(value)) {
+        } else if (BreaksSecurityLine(value) || !m_words.Held(m_nIndex)) {
+            // A version or password that the code page cannot hold would
+            // go into the packed file as another one.
             o.m_strError = which == '1' ? "Illegal character in parameter of -s1 option"
                                         : "Illegal character in parameter of -s2 option";
             m_bStop = true;
@@ -192,6 +197,12 @@ private:
         std::string path;
         if (!FetchParameter(path)) {
             g_runOptions.m_strError = "Can't omit parameter of --password-file option";
+            m_bStop = true;
+            return;
+        }
+        if (!m_words.Held(m_nIndex)) {
+            // It would name another file than the one the user wrote.
+            g_runOptions.m_strError = "Illegal character in parameter of --password-file option";
             m_bStop = true;
             return;
         }
@@ -268,6 +279,7 @@ private:
             StoreRunPassword(line);
     }
 
+    const platform::CCommandLineWords& m_words;
     int m_argc;
     const char* const* m_argv;
     std::FILE* m_pStandardInput;
@@ -281,9 +293,14 @@ private:
 
 } // namespace
 
+void ParseCommandLine(const platform::CCommandLineWords& words, std::FILE* standardInput)
+{
+    CCommandLineParser(words, standardInput).Run();
+}
+
 void ParseCommandLine(int argc, const char* const* argv, std::FILE* standardInput)
 {
-    CCommandLineParser(argc, argv, standardInput).Run();
+    ParseCommandLine(platform::CCommandLineWords(argc, argv), standardInput);
 }
 
 void ParseCommandLine(int argc, const char* const* argv)

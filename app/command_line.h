@@ -9,6 +9,12 @@
 // first line of the standard input, or from the first line of the file of
 // --password-file. It is read only once the rest of the command line is
 // sound (no error text stored), after every word was parsed.
+//
+// A word that the ANSI code page of a Windows host cannot hold exactly is
+// never taken for a look-alike of itself (see the overload over
+// platform::CCommandLineWords).
+
+#include "platform/command_line_words.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -20,3 +26,11 @@ void ParseCommandLine(int argc, const char* const* argv);
 // The same, with "-s2 -" reading `standardInput` in place of the process's
 // standard input.
 void ParseCommandLine(int argc, const char* const* argv, std::FILE* standardInput);
+// The same over the words of a Windows command line, some of which the ANSI
+// code page may not hold exactly (platform::CCommandLineWords). Such a word
+// is not taken for what it would name: as the INI file, the folder of -d or
+// the name of -n it is stored and marked (m_bIniFileNotHeld,
+// m_bFolderNotHeld, m_bBaseNameNotHeld), and start-up and the batch run
+// refuse it with "Illegal character"; as the parameter of -s1, -s2 or
+// --password-file it is an error at once.
+void ParseCommandLine(const platform::CCommandLineWords& words, std::FILE* standardInput);

@@ -81,9 +81,11 @@ void SetTitle(IStartupShell* shell, const std::string& text)
 bool TakeIniArgument(IStartupShell* shell)
 {
     const bool bBatch = g_runOptions.m_bBatch != 0;
-    g_strIniPath = NormalizePath(g_runOptions.m_strIniFile);
+    // A word that the code page could not hold is refused before any
+    // search: its "?" would match another file as a wildcard.
+    g_strIniPath = g_runOptions.m_bIniFileNotHeld ? std::string() : NormalizePath(g_runOptions.m_strIniFile);
     std::string message;
-    if (CheckFileName(g_strIniPath) == FILE_NAME_ILLEGAL_CHAR)
+    if (g_runOptions.m_bIniFileNotHeld || CheckFileName(g_strIniPath) == FILE_NAME_ILLEGAL_CHAR)
         message = kIllegalCharacter;
     else if (!FileExists(g_strIniPath))
         message = kIniNotFound;
@@ -308,13 +310,20 @@ int RunBatchStartup()
 
 int RunStartup(int argc, const char* const* argv, GuiEntry gui)
 {
+    return RunStartup(platform::CCommandLineWords(argc, argv), gui);
+}
+
+int RunStartup(const platform::CCommandLineWords& words, GuiEntry gui)
+{
+    const int argc = words.Count();
+    const char* const* argv = words.Argv();
     int exitCode = 0;
     if (RunInfoCommand(argc, argv, exitCode, gui != nullptr))
         return exitCode;
     // A password taken by the command line or the window is overwritten
     // when the run ends, however it ends.
     const CRunPasswordWiper passwordWiper;
-    ParseCommandLine(argc, argv);
+    ParseCommandLine(words, stdin);
     if (g_runOptions.m_bBatch) {
         [[maybe_unused]] const CHeldBrokenPipe held; // an empty object on Windows
         LoadStartupIni(nullptr);

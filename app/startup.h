@@ -5,6 +5,7 @@
 // or 1. The settings file remembers the last device INI path.
 
 #include "model/device_ini.h"
+#include "platform/command_line_words.h"
 #include "platform/file_system.h"
 
 #include <cstdio>
@@ -49,6 +50,10 @@ using GuiEntry = int (*)(int argc, const char* const* argv);
 // run holds SIGPIPE back until the settings file is written; one that came
 // meanwhile then ends the process.
 int RunStartup(int argc, const char* const* argv, GuiEntry gui = nullptr);
+// The same over the words of the command line as the host gives them
+// (platform::HostCommandLine): a word that a Windows host's ANSI code page
+// cannot hold exactly is refused, never taken for a look-alike.
+int RunStartup(const platform::CCommandLineWords& words, GuiEntry gui = nullptr);
 
 // Where the settings file lives. On a POSIX host in the user's settings
 // folder, ${XDG_CONFIG_HOME:-$HOME/.config}/ravelist (platform::SettingsFolder);

@@ -2,11 +2,14 @@
 // Win32 (the free functions reach it through file_system_seam.cpp), and the
 // program's and the user's folders. Paths are the program's 8-bit text,
 // passed to the ANSI functions as the command line and the device INI files
-// give them. The file system ignores letter case, so a path reaches it
+// give them; the names of a search and the current folder come wide and are
+// converted exactly or marked with a "?" (ansi_text.h), never made a
+// look-alike. The file system ignores letter case, so a path reaches it
 // unchanged. (file_system.cpp is the POSIX side.)
 
 #include "platform/file_system.h"
 
+#include "platform/ansi_text.h"
 #include "platform/descriptor_streams.h"
 #include "platform/file_system_seam.h"
 #include "platform/host_output.h"
@@ -29,11 +32,11 @@ DWORD Attributes(const std::string& path)
 bool Exists(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES; }
 
 // NTFS lists a folder by name, comparing upper-cased characters.
-bool NtfsBefore(const std::string& a, const std::string& b)
+bool NtfsBefore(const std::wstring& a, const std::wstring& b)
 {
-    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) { return upper(x) < upper(y); });
+                                        [&](wchar_t x, wchar_t y) { return upper(x) < upper(y); });
 }
 
 class Win32FileSystem final : public IFileSystem {
@@ -78,9 +81,9 @@ public:
     FileIdentity Identify(const std::string& path) const override { return IdentifyHostFile(ToHostPath(path)); }
 
     std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
-                                              OutputRefusal& refusal) override
+                                              OutputRefusal& refusal, std::string& errorText) override
     {
-        return CreateHostOutput(ToHostPath(path), tempBase, refusal);
+        return CreateHostOutput(ToHostPath(path), tempBase, refusal, errorText);
     }
 };
 
@@ -96,25 +99,30 @@ int Win32FileSystem::FindFirstEntry(const std::string& pattern, FoundEntry& entr
     std::string absFolder = FullPath(folder.empty() ? std::string(".") : folder, CurrentFolder(), PathStyle::Windows);
 
     // The search of Windows itself, with its matching rules; of its
-    // matches the first in the order NTFS lists them.
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    // matches the first in the order NTFS lists them. The names come wide:
+    // one that the code page cannot hold keeps a "?" for each such
+    // character, which the name rules refuse, where the system's own
+    // conversion would give a look-alike that may name another entry.
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(WideFromAnsi(pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return 0;
     bool bAny = false;
+    std::wstring first;
     do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
             continue;
-        if (!bAny || NtfsBefore(name, entry.name)) {
-            entry.name = name;
+        if (!bAny || NtfsBefore(name, first)) {
+            first = name;
             entry.bFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             bAny = true;
         }
-    } while (::FindNextFileA(search, &found));
+    } while (::FindNextFileW(search, &found));
     ::FindClose(search);
     if (!bAny)
         return 0;
+    entry.name = AnsiFromWide(first).text;
     if (absFolder.size() > 3 && IsSeparator(absFolder.back(), PathStyle::Windows))
         absFolder.pop_back();
     entry.folder = absFolder;
@@ -146,13 +154,16 @@ std::string ProgramPath()
 
 std::string CurrentFolder()
 {
-    const DWORD n = ::GetCurrentDirectoryA(0, nullptr);
+    // Relative paths of the command line are made full against it: a
+    // folder that the code page cannot hold keeps a "?" for each such
+    // character, so that such a path is refused, never made a look-alike.
+    const DWORD n = ::GetCurrentDirectoryW(0, nullptr);
     if (n == 0)
         return std::string();
-    std::string buf(n, '\0');
-    const DWORD written = ::GetCurrentDirectoryA(n, buf.data());
+    std::wstring buf(n, L'\0');
+    const DWORD written = ::GetCurrentDirectoryW(n, buf.data());
     buf.resize(written < n ? written : 0);
-    return buf;
+    return AnsiFromWide(buf).text;
 }
 
 std::string DocumentsFolder()

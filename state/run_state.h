@@ -16,6 +16,12 @@ public:
     int m_bBaseName = 0;         // -n given with a parameter
     std::string m_strBaseName;   // parameter of -n
     std::string m_strIniFile;    // last argument not beginning with "-"
+    // A word that the ANSI code page of a Windows host cannot hold exactly
+    // stands with a "?" for each such character and names no file: set for
+    // the word in m_strFolder, m_strBaseName or m_strIniFile.
+    int m_bFolderNotHeld = 0;
+    int m_bBaseNameNotHeld = 0;
+    int m_bIniFileNotHeld = 0;
     std::string m_strError;      // pending error text; each error replaces it
     int m_bSecurityVersion = 0;
     std::string m_strSecurityVersion;

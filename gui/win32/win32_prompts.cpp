@@ -1,5 +1,9 @@
 #include "gui/win32/win32_prompts.h"
 
+#include "platform/ansi_text.h"
+
+#include <algorithm>
+
 namespace {
 
 // The window the prompts belong to: the active one of this thread (the
@@ -37,23 +41,32 @@ std::string FileDialogFilter(const std::string& filter)
     return out;
 }
 
-OPENFILENAMEA MakeOpenFileName(const CFileDialogRequest& request, const std::string& filter,
-                               std::vector<char>& path, HWND owner)
+OPENFILENAMEW MakeOpenFileName(const CFileDialogRequest& request, CFileDialogTexts& texts, HWND owner)
 {
-    path.assign(kPathBuffer, '\0');
-    OPENFILENAMEA ofn{};
+    texts.filter = platform::WideFromAnsi(FileDialogFilter(request.filter));
+    texts.title = platform::WideFromAnsi(request.title);
+    texts.initialFolder = platform::WideFromAnsi(request.initialFolder);
+    texts.defaultExtension = platform::WideFromAnsi(request.defaultExtension);
+    texts.path.assign(kPathBuffer, L'\0');
+    OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFilter = texts.filter.c_str();
     ofn.nFilterIndex = 1;
-    ofn.lpstrFile = path.data();
-    ofn.nMaxFile = static_cast<DWORD>(path.size());
-    ofn.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
-    ofn.lpstrTitle = request.title.c_str();
-    ofn.lpstrDefExt = request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
+    ofn.lpstrFile = texts.path.data();
+    ofn.nMaxFile = static_cast<DWORD>(texts.path.size());
+    ofn.lpstrInitialDir = texts.initialFolder.empty() ? nullptr : texts.initialFolder.c_str();
+    ofn.lpstrTitle = texts.title.c_str();
+    ofn.lpstrDefExt = texts.defaultExtension.empty() ? nullptr : texts.defaultExtension.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST
                 | (request.bMustExist ? OFN_FILEMUSTEXIST : OFN_CREATEPROMPT);
     return ofn;
+}
+
+std::string ChosenPath(const std::vector<wchar_t>& path)
+{
+    const auto end = std::find(path.begin(), path.end(), L'\0');
+    return platform::AnsiFromWide(std::wstring(path.begin(), end)).text;
 }
 
 void CWin32Prompts::ShowMessage(const std::string& text)
@@ -68,12 +81,11 @@ void CWin32Prompts::ShowMessage(const std::string& text)
 
 bool CWin32Prompts::ChooseFile(const CFileDialogRequest& request, std::string& path)
 {
-    const std::string filter = FileDialogFilter(request.filter);
-    std::vector<char> buffer;
-    OPENFILENAMEA ofn = MakeOpenFileName(request, filter, buffer, Owner());
-    if (!::GetOpenFileNameA(&ofn))
+    CFileDialogTexts texts;
+    OPENFILENAMEW ofn = MakeOpenFileName(request, texts, Owner());
+    if (!::GetOpenFileNameW(&ofn))
         return false;
-    path = buffer.data();
+    path = ChosenPath(texts.path);
     return !path.empty();
 }
 

@@ -27,10 +27,26 @@ private:
 // of texts each ended by a zero, the list ended by another.
 std::string FileDialogFilter(const std::string& filter);
 
-// The file dialog's request: its texts point into `filter`, `path` (the
-// buffer that receives the choice) and the request, which must outlive it.
-// The chosen file (or, for a new name, its folder) must exist; a new name
-// is taken after the dialog's confirmation; the read-only box is hidden;
-// the current folder stays as it was.
-OPENFILENAMEA MakeOpenFileName(const CFileDialogRequest& request, const std::string& filter,
-                               std::vector<char>& path, HWND owner);
+// The texts of a file dialog in wide characters, and the buffer that
+// receives the choice. The dialog is the wide one: the path it gives is
+// the file the user chose, whatever its characters.
+struct CFileDialogTexts {
+    std::wstring filter; // FileDialogFilter's pairs
+    std::wstring title;
+    std::wstring initialFolder;
+    std::wstring defaultExtension;
+    std::vector<wchar_t> path;
+};
+
+// The file dialog's request: its texts point into `texts`, which must
+// outlive it. The chosen file (or, for a new name, its folder) must exist;
+// a new name is taken after the dialog's confirmation; the read-only box is
+// hidden; the current folder stays as it was.
+OPENFILENAMEW MakeOpenFileName(const CFileDialogRequest& request, CFileDialogTexts& texts, HWND owner);
+
+// The chosen path as the program takes it, in the ANSI code page. One that
+// the code page cannot hold exactly keeps a "?" for each such character
+// (platform::AnsiFromWide): the dialog's name rule refuses it with "Illegal
+// character", where the system's conversion would give a look-alike, which
+// may name another, existing file.
+std::string ChosenPath(const std::vector<wchar_t>& path);

@@ -30,12 +30,53 @@ TEST(DialogPlacement, KeepsInsideTheWorkArea)
         {"past the right edge: moved left", {800, 50, 1300, 550}, {524, 50, 1024, 550}},
         {"above the top: moved down", {-20, -30, 480, 470}, {0, 0, 500, 500}},
         {"taller than the area: its height, at its top", {100, -60, 600, 900}, {100, 0, 600, 738}},
-        {"wider than the area: the left edge at the area's", {-50, 10, 1100, 300}, {0, 10, 1150, 300}},
+        {"wider than the area: its width, at its left edge", {-50, 10, 1100, 300}, {0, 10, 1024, 300}},
+        {"larger both ways: the whole area", {-50, -60, 1100, 900}, {0, 0, 1024, 738}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(Same(FitIntoWorkArea(c.window, work), c.expected)) << c.what;
     // A work area that does not start at the screen's corner.
     EXPECT_TRUE(Same(FitIntoWorkArea({0, 0, 300, 200}, {40, 30, 1024, 768}), {40, 30, 340, 230}));
+}
+
+TEST(DialogPlacement, ADialogLargerThanTheAreaGetsRoomForItsScrollBars)
+{
+    // A vertical bar 17 pixels wide, a horizontal one 15 high.
+    const int barWidth = 17, barHeight = 15;
+    const struct {
+        const char* what;
+        SIZE form, room;
+        bool bVertical, bHorizontal;
+    } bars[] = {
+        {"fits", {400, 300}, {800, 600}, false, false},
+        {"fits exactly", {800, 600}, {800, 600}, false, false},
+        {"too high", {400, 700}, {800, 600}, true, false},
+        {"too wide", {960, 300}, {800, 600}, false, true},
+        {"too wide and too high", {960, 800}, {800, 600}, true, true},
+        {"only the vertical bar makes it too wide", {790, 700}, {800, 600}, true, true},
+        {"only the horizontal bar makes it too high", {960, 590}, {800, 600}, true, true},
+    };
+    for (const auto& c : bars) {
+        const CScrollBars needed = NeededScrollBars(c.form, c.room, barWidth, barHeight);
+        EXPECT_EQ(needed.bVertical, c.bVertical) << c.what;
+        EXPECT_EQ(needed.bHorizontal, c.bHorizontal) << c.what;
+    }
+
+    const RECT work{0, 0, 800, 600};
+    const struct {
+        const char* what;
+        RECT window;
+        RECT expected;
+    } windows[] = {
+        {"fits: unchanged", {100, 50, 600, 550}, {100, 50, 600, 550}},
+        // The Pack dialog of 954 x 816 pixels at 192 dots an inch.
+        {"larger both ways: the whole area", {-77, -108, 877, 708}, {0, 0, 800, 600}},
+        // The Device INI selection, 920 pixels wide: a bar below it.
+        {"too wide: the area's width, a bar's height more", {-60, 150, 860, 450}, {0, 150, 800, 465}},
+        {"too high: the area's height, a bar's width more", {200, -100, 500, 700}, {200, 0, 517, 600}},
+    };
+    for (const auto& c : windows)
+        EXPECT_TRUE(Same(FitDialogIntoWorkArea(c.window, work, barWidth, barHeight), c.expected)) << c.what;
 }
 
 TEST(DialogScrolling, OffsetCoversTheHiddenPartExactly)
@@ -87,17 +128,19 @@ TEST(FileDialog, FlagsOfExistingAndNewFiles)
         request.initialFolder = "C:\\orders";
         request.defaultExtension = "ini";
         request.bMustExist = c.bMustExist;
-        const std::string filter = FileDialogFilter("*.pa*|*.pa*||");
-        std::vector<char> path;
-        const OPENFILENAMEA ofn = MakeOpenFileName(request, filter, path, nullptr);
+        request.filter = "*.pa*|*.pa*||";
+        CFileDialogTexts texts;
+        const OPENFILENAMEW ofn = MakeOpenFileName(request, texts, nullptr);
         EXPECT_EQ(ofn.Flags & c.required, c.required) << c.bMustExist;
         EXPECT_EQ(ofn.Flags & c.refused, 0u) << c.bMustExist;
         EXPECT_EQ(ofn.Flags & OFN_ALLOWMULTISELECT, 0u);
-        EXPECT_STREQ(ofn.lpstrTitle, "Pack Output file");
-        EXPECT_STREQ(ofn.lpstrInitialDir, "C:\\orders");
-        EXPECT_STREQ(ofn.lpstrDefExt, "ini");
-        EXPECT_EQ(ofn.lpstrFilter, filter.c_str());
-        EXPECT_EQ(ofn.lpstrFile, path.data());
+        EXPECT_STREQ(ofn.lpstrTitle, L"Pack Output file");
+        EXPECT_STREQ(ofn.lpstrInitialDir, L"C:\\orders");
+        EXPECT_STREQ(ofn.lpstrDefExt, L"ini");
+        using namespace std::string_literals;
+        EXPECT_EQ(texts.filter, L"*.pa*\0*.pa*\0\0"s) << "FileDialogFilter's pairs, every zero kept";
+        EXPECT_EQ(ofn.lpstrFilter, texts.filter.c_str());
+        EXPECT_EQ(ofn.lpstrFile, texts.path.data());
         EXPECT_GE(ofn.nMaxFile, 2048u) << "room for the longest path an edit takes";
         EXPECT_EQ(ofn.nFilterIndex, 1u);
     }

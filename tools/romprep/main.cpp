@@ -3,6 +3,8 @@
 #include "romprep_options.h"
 #include "romprep_run.h"
 
+#include "platform/command_line_words.h"
+
 #include <cstdio>
 #include <string>
 
@@ -17,9 +19,16 @@ bool Print(std::FILE* stream, const std::string& text)
 
 int main(int argc, char** argv)
 {
+    // On Windows a word that the ANSI code page cannot hold exactly would
+    // name another file (the C runtime puts a look-alike or a "?" in it).
+    const platform::CCommandLineWords words = platform::HostCommandLine(argc, argv);
+    if (const int word = words.FirstNotHeld()) {
+        Print(stderr, "romprep: '" + words.Word(word) + "' holds a character outside the ANSI code page (shown as ?)\n");
+        return 1;
+    }
     romprep::RomprepOptions options;
     std::string error;
-    if (!romprep::ParseRomprepArgs(argc, argv, options, error)) {
+    if (!romprep::ParseRomprepArgs(words.Count(), words.Argv(), options, error)) {
         Print(stderr, "romprep: " + error + "\nTry 'romprep --help' for more information.\n");
         return 1;
     }
