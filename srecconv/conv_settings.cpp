@@ -5,6 +5,7 @@
 
 #include "mem_image.h"
 #include "pad_cut.h"
+#include "record_overlap.h"
 
 conv_settings g_conv;
 
@@ -30,6 +31,7 @@ void conv_start(const char* argv0) {
   g_conv = conv_settings{};
   image_clear();
   pad_cut_clear();
+  overlap_clear();
 
   g_conv.prog_name = program_file_name(argv0 != nullptr ? argv0 : "");
   const std::size_t dot = g_conv.prog_name.rfind('.');

@@ -34,6 +34,7 @@ enum error_code : int {
   ERR_USAGE_LOST = 12,        // the standard output did not take the usage
   ERR_VERSION_LOST = 13,      // ... the version line
   ERR_COMPLETION_LOST = 14,   // ... the completion line
+  ERR_ARGUMENT_NOT_ANSI = 15, // srecconv.exe: the ANSI code page cannot hold an argument
 };
 
 // One -w/-e request: words stored at addr, addr + 2, addr + 4, ...
@@ -57,6 +58,11 @@ struct conv_settings {
   int term_type = 0;            // last termination record type read; 0 = none
   std::uint8_t max_data_len = 0;  // longest data record read
   std::uint8_t rec_len_opt = 0;   // -l value; 0 = not given
+  // The -l number in force when it was above 255 (rec_len_opt holds its low
+  // 8 bits), for the warning.
+  std::optional<std::uint32_t> wide_length;
+  // The last -t address that was ignored, being above 0xFFFFFF.
+  std::optional<std::uint32_t> ignored_pad_to;
   std::uint16_t remove_mask = 0;  // bit n set: records of type Sn are dropped
   std::array<std::optional<std::string>, 10> saved_lines;  // last line per type
   std::vector<overwrite_item> overwrites;  // in command-line order
@@ -65,7 +71,8 @@ struct conv_settings {
 
 extern conv_settings g_conv;
 
-// Start of a run: clears g_conv, the memory image and the account of the
-// data the pad-to address cut off, takes the program name from argv[0] and
-// sets the defaults (fill 0xFF, S4 to S6 removed).
+// Start of a run: clears g_conv, the memory image and the accounts of the
+// data the pad-to address cut off and of overlapping records, takes the
+// program name from argv[0] and sets the defaults (fill 0xFF, S4 to S6
+// removed).
 void conv_start(const char* argv0);

@@ -8,6 +8,7 @@
 #include "pad_cut.h"
 #include "parse_args.h"
 #include "read_input.h"
+#include "record_overlap.h"
 #include "write_output.h"
 
 namespace {
@@ -17,9 +18,11 @@ void convert() {
     print_usage();
     return;
   }
+  report_option_changes();
   if (!g_conv.output_name) make_output_name();
   if (check_output_is_not_input() == RESULT_FAILED) return;
   if (read_input() == RESULT_FAILED) return;
+  report_overlap();
   report_pad_cut();
   if (apply_overwrites() == RESULT_FAILED) return;
   if (check_output_addresses() == RESULT_FAILED) return;

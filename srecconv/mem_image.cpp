@@ -73,14 +73,8 @@ void image_set_pad_to(std::uint32_t address) {
 }
 
 void image_write(std::uint32_t address, const std::uint8_t* bytes, int count) {
-  if (count <= 0) return;
-  std::uint64_t stored = static_cast<std::uint64_t>(count);
-  if (g_image.pad_set) {
-    if (address > g_image.pad_to) return;
-    stored = std::min<std::uint64_t>(stored, g_image.pad_to - address + 1ull);
-  }
-  if (address > IMAGE_LAST) return;
-  stored = std::min<std::uint64_t>(stored, IMAGE_END - address);
+  const std::uint64_t stored = static_cast<std::uint64_t>(image_stored_count(address, count));
+  if (stored == 0) return;
 
   const std::uint32_t last = address + static_cast<std::uint32_t>(stored) - 1;
   if (!g_image.has_data) {

@@ -3,6 +3,7 @@
 // exist only once data is stored in them; gaps read back as the fill byte.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,21 @@ void image_set_pad_to(std::uint32_t address);
 // Stores count bytes at address. Bytes above the pad-to address or above
 // 0xFFFFFF are dropped; later bytes replace earlier ones.
 void image_write(std::uint32_t address, const std::uint8_t* bytes, int count);
+
+// How many of count bytes from address image_write stores: those up to the
+// pad-to address in force and up to 0xFFFFFF. Inline: every data record of
+// the input passes here.
+inline int image_stored_count(std::uint32_t address, int count) {
+  if (count <= 0) return 0;
+  std::uint64_t stored = static_cast<std::uint64_t>(count);
+  if (g_image.pad_set) {
+    if (address > g_image.pad_to) return 0;
+    stored = std::min<std::uint64_t>(stored, g_image.pad_to - address + 1ull);
+  }
+  if (address > IMAGE_LAST) return 0;
+  stored = std::min<std::uint64_t>(stored, IMAGE_END - address);
+  return static_cast<int>(stored);
+}
 
 // Fetches count bytes from address; addresses never written give the fill
 // byte. Nothing is fetched at or above 0x1000000.

@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -34,6 +35,7 @@ constexpr message_format k_messages[] = {
     {"Cannot write the usage to the standard output stream", "", false},
     {"Cannot write the version to the standard output stream", "", false},
     {"Cannot write the completion line to the standard output stream", "", false},
+    {"Argument \"", "\" holds a character outside the ANSI code page (shown as ?)", true},
 };
 
 constexpr std::size_t k_shown_value_chars = 12;
@@ -64,6 +66,19 @@ int g_printed_loss_code = 0;
 
 void write_text(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// A warning line: the program name, then the format (which begins with
+// ": warning: " and ends with the line end) filled in. The program name may
+// be of any length; what follows it is at most 120 characters.
+[[gnu::format(printf, 1, 2)]] void print_warning(const char* format, ...) {
+  char rest[128];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(rest, sizeof rest, format, args);
+  va_end(args);
+  write_text(stderr, g_conv.prog_name + rest);
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -97,14 +112,39 @@ std::string address_text(std::uint32_t address, int digits) {
 
 void print_cut_warning(std::uint32_t pad_to, std::uint32_t count, std::uint32_t low,
                        std::uint32_t high) {
-  // The program name may be of any length; what follows it is at most 80
-  // characters.
-  char rest[96];
-  std::snprintf(rest, sizeof rest, ": warning: -t 0x%06X cut off %u bytes of data at 0x%06X-0x%06X\n",
+  print_warning(": warning: -t 0x%06X cut off %u bytes of data at 0x%06X-0x%06X\n",
                 static_cast<unsigned>(pad_to), static_cast<unsigned>(count), static_cast<unsigned>(low),
                 static_cast<unsigned>(high));
-  write_text(stderr, g_conv.prog_name + rest);
-  std::fflush(stderr);
+}
+
+void print_overlap_warning(std::uint32_t count, std::uint32_t low, std::uint32_t high) {
+  print_warning(": warning: overlapping records differ in %u bytes of data at 0x%06X-0x%06X, the later kept\n",
+                static_cast<unsigned>(count), static_cast<unsigned>(low), static_cast<unsigned>(high));
+}
+
+void print_pad_to_ignored_warning(std::uint32_t address) {
+  print_warning(": warning: -t 0x%06X is above 0xFFFFFF, ignored\n", static_cast<unsigned>(address));
+}
+
+void print_length_warning(std::uint32_t length, std::uint32_t taken) {
+  // A length of 0 is no length: the records get the default length.
+  if (taken == 0) {
+    print_warning(": warning: -l %u is above 255, taken as 0 (as if not given)\n",
+                  static_cast<unsigned>(length));
+  } else {
+    print_warning(": warning: -l %u is above 255, taken as %u\n", static_cast<unsigned>(length),
+                  static_cast<unsigned>(taken));
+  }
+}
+
+void print_word_past_pad_to_warning(std::uint32_t address, std::uint32_t pad_to) {
+  print_warning(": warning: -w word at 0x%06X lost its high byte past -t 0x%06X\n",
+                static_cast<unsigned>(address), static_cast<unsigned>(pad_to));
+}
+
+void print_word_above_image_warning(std::uint32_t address) {
+  print_warning(": warning: -w word at 0x%06X lost its high byte above 0xFFFFFF\n",
+                static_cast<unsigned>(address));
 }
 
 void print_version() {

@@ -63,7 +63,7 @@ int take_fill(option_text value) {
 }
 
 // -t: an address above 0xFFFFFF is ignored by the image but still counts as
-// a requested change.
+// a requested change; the conversion warns of it.
 int take_pad_to(option_text value) {
   if (!value) return RESULT_OK;
   std::uint32_t number = 0;
@@ -72,6 +72,7 @@ int take_pad_to(option_text value) {
     report_value_error(ERR_ADDRESS_FORMAT, *value);
     return 0;
   }
+  if (number > IMAGE_LAST) g_conv.ignored_pad_to = number;
   image_set_pad_to(number);
   g_conv.work_requested = true;
   return RESULT_OK;
@@ -101,12 +102,17 @@ int take_type(option_text value) {
   return RESULT_OK;
 }
 
+// -l: the length is taken as its low 8 bits; when that changes it, the
+// conversion warns of it. A later -l replaces an earlier one, warning and
+// all.
 int take_length(option_text value) {
   if (!value) return RESULT_OK;
   std::uint32_t number = 0;
   std::size_t used = 0;
   if (read_number(*value, number, used)) {
     g_conv.rec_len_opt = static_cast<std::uint8_t>(number);
+    g_conv.wide_length.reset();
+    if (number > 0xFF) g_conv.wide_length = number;
     g_conv.work_requested = true;
   }
   return RESULT_OK;
@@ -169,6 +175,11 @@ int parse_args(int argc, const char* const* argv) {
     }
   }
   return g_conv.work_requested ? RESULT_OK : 0;
+}
+
+void report_option_changes() {
+  if (g_conv.ignored_pad_to) print_pad_to_ignored_warning(*g_conv.ignored_pad_to);
+  if (g_conv.wide_length) print_length_warning(*g_conv.wide_length, g_conv.rec_len_opt);
 }
 
 std::string output_name_for(std::string_view input, std::string_view stem,

@@ -20,6 +20,11 @@ std::optional<std::string_view> option_value(int argc, const char* const* argv,
 // and convert) or 0 (stop: an error was printed, or no change was requested).
 int parse_args(int argc, const char* const* argv);
 
+// Warns of what the options changed from what they said: a -t address
+// above 0xFFFFFF that was ignored, a -l length above 255 taken as its low
+// 8 bits. The conversion calls it as it starts.
+void report_option_changes();
+
 // Output name from the input name: the program stem goes before the last "."
 // of the file-name part, so prog.mot run as srecconv.exe gives
 // prog_srecconv.mot; a file name without "." gets "_srecconv" appended

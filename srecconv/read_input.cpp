@@ -8,6 +8,7 @@
 #include "mem_image.h"
 #include "messages.h"
 #include "pad_cut.h"
+#include "record_overlap.h"
 #include "srec_record.h"
 #include "text_input.h"
 
@@ -95,7 +96,7 @@ int read_input() {
       if (type > g_conv.max_data_type) g_conv.max_data_type = type;
       if (rec.len > g_conv.max_data_len) g_conv.max_data_len = rec.len;
       pad_cut_note(rec.addr, rec.len);
-      image_write(rec.addr, rec.data.data(), rec.len);
+      store_record_data(rec.addr, rec.data.data(), rec.len);
     } else if (type >= 7) {
       g_conv.term_type = type;
     }

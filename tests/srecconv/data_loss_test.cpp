@@ -218,11 +218,15 @@ const std::vector<tool_case> k_pad_cut_cases = {
      k_completion_line, cut_warning("0x000013", 28, "0x000014", "0x00003F"), 0,
      {{"out", text_of({k_s0, k_s1_00, "S107001010111213A2", k_s9})}}},
 
-    // The byte of a word beyond the pad-to address is no input data.
+    // The byte of a word beyond the pad-to address is no input data: it
+    // has a warning of its own.
     {"OverwriteNotCounted",
      {{"in.mot", text_of({k_s0, k_s1_00, k_s1_10, k_s1_18_aa, k_s1_30, k_s9})}},
      {"-t", "0x13", "-w", "0x13=0xBEEF", "-o", "out", "in.mot"},
-     k_completion_line, cut_warning("0x000013", 28, "0x000014", "0x00003F"), 0,
+     k_completion_line,
+     cut_warning("0x000013", 28, "0x000014", "0x00003F") +
+         "srecconv: warning: -w word at 0x000013 lost its high byte past -t 0x000013\n",
+     0,
      {{"out", text_of({k_s0, k_s1_00, "S1070010101112EFC6", k_s9})}}},
 
     // Sparse data in three pages: across the page boundary at 0x20000 (with

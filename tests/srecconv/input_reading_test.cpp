@@ -69,7 +69,9 @@ const std::vector<tool_case> k_reading_cases = {
     {"LaterRecordWins",
      {{"in.mot", text_of({k_s1_00, "S10B0008AAAAAAAAAAAAAAAA9C"})}},
      {"-o", "out", "in.mot"},
-     k_completion_line, "", 0,
+     k_completion_line,
+     "srecconv: warning: overlapping records differ in 8 bytes of data at 0x000008-0x00000F, the later kept\n",
+     0,
      {{"out", text_of({"S11300000001020304050607AAAAAAAAAAAAAAAA80"})}}},
 
     {"BlankLineStops",
