@@ -1,6 +1,7 @@
 #include "platform/descriptor_streams.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/system_error_text.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -53,21 +54,39 @@ public:
         } while (n < 0 && errno == EINTR);
         if (n > 0)
             StartWriteBack(static_cast<std::size_t>(n));
+        else if (n < 0)
+            Failed(errno);
         return n;
     }
 
     // A file system that cannot sync the file (EINVAL, EROFS) has nothing
     // to make durable; that is no failure.
-    bool Sync() override { return SyncFileData(m_fd) == 0 || errno == EINVAL || errno == EROFS; }
+    bool Sync() override
+    {
+        if (SyncFileData(m_fd) == 0 || errno == EINVAL || errno == EROFS)
+            return true;
+        Failed(errno);
+        return false;
+    }
 
     bool Close() override
     {
         const bool bClosed = ::close(m_fd) == 0 || errno == EINTR;
+        if (!bClosed)
+            Failed(errno);
         m_fd = -1;
         return bClosed;
     }
 
+    std::string ErrorText() const override { return m_strError; }
+
 private:
+    void Failed(int code)
+    {
+        if (m_strError.empty())
+            m_strError = ErrnoText(code);
+    }
+
     void StartWriteBack(std::size_t bytes)
     {
 #ifdef __linux__
@@ -81,6 +100,7 @@ private:
 
     int m_fd;
     std::uint64_t m_nWritten = 0; // bytes written into the file so far
+    std::string m_strError;       // why the first failure failed
 };
 
 } // namespace

@@ -38,6 +38,10 @@ public:
     // Closes the file. False when the close reported the data lost; once
     // closed, the stream takes no further call.
     virtual bool Close() = 0;
+    // Why the first Write, Sync, Close (or Commit) that failed did, in the
+    // system's words ("No space left on device"); empty while none failed,
+    // or where the file system does not say.
+    virtual std::string ErrorText() const { return std::string(); }
 };
 
 // A file a run produces (IFileSystem::CreateOutput): written like any

@@ -115,9 +115,9 @@ public:
     }
 
     std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
-                                              OutputRefusal& refusal) override
+                                              OutputRefusal& refusal, std::string& errorText) override
     {
-        return CreateHostOutput(ExistingHostPath(ToHostPath(path)), tempBase, refusal);
+        return CreateHostOutput(ExistingHostPath(ToHostPath(path)), tempBase, refusal, errorText);
     }
 };
 

@@ -47,9 +47,10 @@ public:
     // output_files.h): a file there is replaced only when the output is
     // committed; tempBase starts the name of the temporary file in the
     // folder ("Pack.tmp"). Null, with the reason, when the path cannot take
-    // an output.
+    // an output; for CannotCreate, errorText holds the system's words for
+    // why where it gives them.
     virtual std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
-                                                      OutputRefusal& refusal) = 0;
+                                                      OutputRefusal& refusal, std::string& errorText) = 0;
 };
 
 // The host's file system in this build.

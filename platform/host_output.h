@@ -19,7 +19,8 @@ FileIdentity IdentifyHostFile(const std::string& hostPath);
 // keeps its permissions (and its owner and group where the process may set
 // them); a new one gets those the umask gives. Leftover temporary files of
 // killed runs in the folder are removed first.
+// Where no file can be made, errorText holds the system's words for why.
 std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const std::string& tempBase,
-                                              OutputRefusal& refusal);
+                                              OutputRefusal& refusal, std::string& errorText);
 
 } // namespace platform

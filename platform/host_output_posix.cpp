@@ -6,6 +6,7 @@
 #include "platform/host_output.h"
 
 #include "platform/file_descriptor.h"
+#include "platform/system_error_text.h"
 #include "platform/temporary_names.h"
 
 #include <array>
@@ -133,15 +134,31 @@ bool WriteSome(int fd, const char* data, std::size_t size, long long& written)
 // medium mounted read-only) gives EINVAL or EROFS: no failure.
 bool Synced(int fd) { return SyncFileData(fd) == 0 || errno == EINVAL || errno == EROFS; }
 
-bool SyncFolder(const std::string& folder)
+// False with `code` set to the sync's errno when it failed.
+bool SyncFolder(const std::string& folder, int& code)
 {
     const int fd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true; // a folder we may write in but not open cannot be synced by us
     const bool bSynced = Synced(fd);
+    code = errno;
     ::close(fd);
     return bSynced;
 }
+
+// The first failure of an output, in the system's words.
+class FailureText {
+public:
+    void Note(int code)
+    {
+        if (m_strText.empty())
+            m_strText = ErrnoText(code);
+    }
+    const std::string& Text() const { return m_strText; }
+
+private:
+    std::string m_strText;
+};
 
 // A result that changes nothing for the caller.
 void Ignore(int) {}
@@ -166,26 +183,37 @@ public:
     long long Write(const char* data, std::size_t size) override
     {
         long long n = 0;
-        WriteSome(m_fd, data, size, n);
+        if (!WriteSome(m_fd, data, size, n) && n < 0)
+            m_failure.Note(errno);
         return n;
     }
-    bool Sync() override { return Synced(m_fd); }
+    bool Sync() override
+    {
+        if (Synced(m_fd))
+            return true;
+        m_failure.Note(errno);
+        return false;
+    }
     bool Close() override
     {
         if (m_fd < 0)
             return true;
         const bool bClosed = ::close(m_fd) == 0 || errno == EINTR;
+        if (!bClosed)
+            m_failure.Note(errno);
         m_fd = -1;
         return bClosed;
     }
     bool Commit() override
     {
-        const bool bSynced = m_fd >= 0 && Synced(m_fd);
+        const bool bSynced = m_fd >= 0 && Sync();
         return Close() && bSynced;
     }
+    std::string ErrorText() const override { return m_failure.Text(); }
 
 private:
     int m_fd;
+    FailureText m_failure;
 };
 
 // What a replaced file keeps.
@@ -219,9 +247,20 @@ public:
         long long n = 0;
         if (WriteSome(m_fd, data, size, n))
             StartWriteBack(static_cast<std::size_t>(n));
+        else if (n < 0)
+            m_failure.Note(errno);
         return n;
     }
-    bool Sync() override { return m_fd >= 0 && Synced(m_fd); }
+    bool Sync() override
+    {
+        if (m_fd < 0)
+            return false;
+        if (Synced(m_fd))
+            return true;
+        m_failure.Note(errno);
+        return false;
+    }
+    std::string ErrorText() const override { return m_failure.Text(); }
     // Closing without a commit gives up the output.
     bool Close() override
     {
@@ -233,24 +272,30 @@ public:
     {
         if (m_fd < 0)
             return false;
-        if (!Synced(m_fd)) {
+        if (!Sync()) {
             Discard();
             return false;
         }
         KeepAttributes();
         if (m_named.empty() && !LinkName()) {
+            m_failure.Note(errno);
             Discard();
             return false;
         }
         const bool bClosed = ::close(m_fd) == 0 || errno == EINTR;
         m_fd = -1;
         if (!bClosed || ::rename(m_named.c_str(), m_target.c_str()) != 0) {
+            m_failure.Note(errno);
             Discard();
             return false;
         }
         Forget();
         // The new name is durable only once its folder is.
-        return SyncFolder(m_folder);
+        int code = 0;
+        if (SyncFolder(m_folder, code))
+            return true;
+        m_failure.Note(code);
+        return false;
     }
 
 private:
@@ -325,6 +370,7 @@ private:
     KeptAttributes m_kept;
     int m_nSlot = -1;
     std::uint64_t m_nWritten = 0;
+    FailureText m_failure;
 };
 
 // An unnamed file in the folder, where the system makes one and can name it
@@ -441,12 +487,15 @@ FileIdentity IdentifyHostFile(const std::string& hostPath)
 }
 
 std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const std::string& tempBase,
-                                              OutputRefusal& refusal)
+                                              OutputRefusal& refusal, std::string& errorText)
 {
     refusal = OutputRefusal::CannotCreate;
+    errorText.clear();
     const std::string target = FollowLinks(hostPath);
-    if (target.empty())
-        return nullptr; // a loop of links
+    if (target.empty()) {
+        errorText = ErrnoText(ELOOP); // a loop of links
+        return nullptr;
+    }
     KeptAttributes kept;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
@@ -456,8 +505,10 @@ std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const
         }
         if (!S_ISREG(st.st_mode)) {
             const int fd = OpenRetrying(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                errorText = ErrnoText(errno);
                 return nullptr;
+            }
             refusal = OutputRefusal::None;
             return std::make_unique<DirectOutput>(fd);
         }
@@ -474,8 +525,10 @@ std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const
     int fd = CreateUnnamedFile(folder);
     if (fd < 0)
         fd = CreateNamedFile(folder, tempBase, named, slot);
-    if (fd < 0)
+    if (fd < 0) {
+        errorText = ErrnoText(errno);
         return nullptr;
+    }
     refusal = OutputRefusal::None;
     return std::make_unique<ReplacingOutput>(fd, target, folder, tempBase, named, slot, kept);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/host_output.h"
 
+#include "platform/system_error_text.h"
 #include "platform/temporary_names.h"
 
 #include <windows.h>
@@ -132,6 +133,20 @@ bool WriteSome(HANDLE handle, const char* data, std::size_t size, long long& wri
     return bWritten;
 }
 
+// The first failure of an output, in the system's words.
+class FailureText {
+public:
+    void Note(DWORD code)
+    {
+        if (m_strText.empty())
+            m_strText = Win32ErrorText(code);
+    }
+    const std::string& Text() const { return m_strText; }
+
+private:
+    std::string m_strText;
+};
+
 // A console, a pipe or another device: written where it is.
 class DirectOutput final : public IOutputFile {
 public:
@@ -143,7 +158,8 @@ public:
     long long Write(const char* data, std::size_t size) override
     {
         long long n = 0;
-        WriteSome(m_handle, data, size, n);
+        if (!WriteSome(m_handle, data, size, n))
+            m_failure.Note(::GetLastError());
         return n;
     }
     bool Sync() override { return true; }
@@ -152,13 +168,17 @@ public:
         if (m_handle == INVALID_HANDLE_VALUE)
             return true;
         const bool bClosed = ::CloseHandle(m_handle) != 0;
+        if (!bClosed)
+            m_failure.Note(::GetLastError());
         m_handle = INVALID_HANDLE_VALUE;
         return bClosed;
     }
     bool Commit() override { return m_handle != INVALID_HANDLE_VALUE && Close(); }
+    std::string ErrorText() const override { return m_failure.Text(); }
 
 private:
     HANDLE m_handle;
+    FailureText m_failure;
 };
 
 // A temporary file in the target's folder, put over the target when
@@ -179,15 +199,25 @@ public:
     long long Write(const char* data, std::size_t size) override
     {
         long long n = 0;
-        WriteSome(m_handle, data, size, n);
+        if (!WriteSome(m_handle, data, size, n))
+            m_failure.Note(::GetLastError());
         return n;
     }
-    bool Sync() override { return m_handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(m_handle) != 0; }
+    bool Sync() override
+    {
+        if (m_handle == INVALID_HANDLE_VALUE)
+            return false;
+        if (::FlushFileBuffers(m_handle) != 0)
+            return true;
+        m_failure.Note(::GetLastError());
+        return false;
+    }
     bool Close() override
     {
         Discard();
         return true;
     }
+    std::string ErrorText() const override { return m_failure.Text(); }
 
     bool Commit() override
     {
@@ -196,6 +226,7 @@ public:
             return false;
         }
         if (!CloseFile() || !PutInPlace()) {
+            m_failure.Note(::GetLastError());
             Discard();
             return false;
         }
@@ -248,6 +279,7 @@ private:
     bool m_bReplacing;
     DWORD m_attributes;
     int m_nSlot = -1;
+    FailureText m_failure;
 };
 
 } // namespace
@@ -330,9 +362,10 @@ FileIdentity IdentifyHostFile(const std::string& hostPath)
 }
 
 std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const std::string& tempBase,
-                                              OutputRefusal& refusal)
+                                              OutputRefusal& refusal, std::string& errorText)
 {
     refusal = OutputRefusal::CannotCreate;
+    errorText.clear();
     const std::string target = FollowLinks(hostPath);
     const DWORD attributes = ::GetFileAttributesA(target.c_str());
     const bool bExists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -365,9 +398,13 @@ std::unique_ptr<IOutputFile> CreateHostOutput(const std::string& hostPath, const
             refusal = OutputRefusal::None;
             return std::make_unique<ReplacingOutput>(handle, temp, target, bExists, attributes);
         }
-        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+            errorText = Win32ErrorText(code);
             return nullptr;
+        }
     }
+    errorText = Win32ErrorText(ERROR_FILE_EXISTS);
     return nullptr;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/memory_volume.h"
 
 #include "platform/file_system.h"
+#include "platform/system_error_text.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -82,7 +84,15 @@ public:
     MemoryOutputFile& operator=(const MemoryOutputFile&) = delete;
 
     long long Write(const char* data, std::size_t size) override { return m_stream->Write(data, size); }
-    bool Sync() override { return !m_volume.SyncFails(); }
+    bool Sync() override
+    {
+        if (!m_volume.SyncFails())
+            return true;
+        if (m_strError.empty())
+            m_strError = ErrnoText(EIO);
+        return false;
+    }
+    std::string ErrorText() const override { return m_strError; }
     bool Close() override
     {
         if (!m_temp.empty())
@@ -106,6 +116,7 @@ private:
     std::string m_temp; // empty once committed or discarded
     std::string m_target;
     std::unique_ptr<IOutputStream> m_stream;
+    std::string m_strError; // why the first failure failed
 };
 
 } // namespace
@@ -127,10 +138,11 @@ FileIdentity MemoryVolume::Identify(const std::string& path) const
 }
 
 std::unique_ptr<IOutputFile> MemoryVolume::CreateOutput(const std::string& path, const std::string& tempBase,
-                                                        OutputRefusal& refusal)
+                                                        OutputRefusal& refusal, std::string& errorText)
 {
     const std::string key = Key(path);
     refusal = OutputRefusal::CannotCreate;
+    errorText.clear();
     if (FolderExists(key)) {
         refusal = OutputRefusal::Folder;
         return nullptr;
@@ -140,8 +152,10 @@ std::unique_ptr<IOutputFile> MemoryVolume::CreateOutput(const std::string& path,
         return nullptr;
     }
     const std::string parent = Parent(key);
-    if (key.empty() || !FolderExists(parent))
+    if (key.empty() || !FolderExists(parent)) {
+        errorText = ErrnoText(ENOENT);
         return nullptr;
+    }
     const std::string folder = parent.empty() ? std::string() : parent == "/" ? parent : parent + "/";
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string temp = folder + tempBase + "." + std::to_string(m_nTempCounter++);

@@ -64,9 +64,11 @@ public:
     // volume has no links and keeps letter case.
     FileIdentity Identify(const std::string& path) const override;
     // The temporary file is tempBase.N in the target's folder, renamed over
-    // the target at the commit; no process is asked about leftovers.
+    // the target at the commit; no process is asked about leftovers. Its
+    // errors are told in the C library's words for the like fault of a
+    // disk: a missing folder (ENOENT), a failed sync (EIO).
     std::unique_ptr<IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
-                                              OutputRefusal& refusal) override;
+                                              OutputRefusal& refusal, std::string& errorText) override;
     // Test seam: while set, the sync of an output's commit fails, as a disk
     // that reports an I/O error does.
     void SetSyncFails(bool bFails) { m_bSyncFails = bFails; }

@@ -41,10 +41,19 @@ std::vector<std::string> FolderPathLevels(const std::string& drive, const std::s
     return levels;
 }
 
-void CreateFolderLevels(const std::string& drive, const std::string& folder)
+std::vector<std::string> CreateFolderLevels(const std::string& drive, const std::string& folder)
 {
+    std::vector<std::string> made;
     for (const std::string& path : FolderPathLevels(drive, folder, platform::HostPathStyle()))
-        platform::CreateFolder(path);
+        if (platform::CreateFolder(path))
+            made.push_back(path);
+    return made;
+}
+
+void RemoveFolderLevels(const std::vector<std::string>& levels)
+{
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        platform::RemoveFolder(*level);
 }
 
 namespace {
@@ -77,6 +86,19 @@ bool CanCreateFileIn(const FolderPrefix& prefix, const std::string& baseName)
     probe.Close();
     platform::RemoveFile(probePath);
     return true;
+}
+
+int CreateOutputWithFolders(CRawOutputFile& file, const std::string& path, const std::string& tempBase,
+                            std::vector<std::string>& createdFolders)
+{
+    createdFolders.clear();
+    if (file.CreateOutput(path, tempBase))
+        return 1;
+    if (file.Refusal() != platform::OutputRefusal::CannotCreate)
+        return 0;
+    const FolderPrefix prefix = SplitFolderPrefix(path);
+    createdFolders = CreateFolderLevels(prefix.drive, prefix.folder);
+    return file.CreateOutput(path, tempBase);
 }
 
 int CreateOutputWithFolders(CRawOutputFile& file, const std::string& path, const std::string& tempBase,

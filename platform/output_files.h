@@ -26,7 +26,13 @@ std::vector<std::string> FolderPathLevels(const std::string& drive, const std::s
 // Creates every folder of FolderPathLevels in the host's style, outermost
 // first. A level that cannot be made (it exists, say) is passed over; the
 // file created in the folder afterwards tells whether the path is there.
-void CreateFolderLevels(const std::string& drive, const std::string& folder);
+// Returns the levels it made, outermost first.
+std::vector<std::string> CreateFolderLevels(const std::string& drive, const std::string& folder);
+
+// Removes the folders that CreateFolderLevels made, innermost first, each
+// only while it is empty: a folder that something else has put a file
+// into since stays, and so do the folders around it.
+void RemoveFolderLevels(const std::vector<std::string>& levels);
 
 // Whether a file can be made in the prefix's folder, found by making one:
 // a temporary file of baseName is created and removed again. Permissions,
@@ -57,6 +63,10 @@ bool CanCreateFileIn(const FolderPrefix& prefix, const std::string& baseName);
 // bFoldersCreated when it had to.
 int CreateOutputWithFolders(CRawOutputFile& file, const std::string& path, const std::string& tempBase,
                             bool& bFoldersCreated);
+// The same, naming the folders it made (outermost first) for the caller to
+// remove with RemoveFolderLevels when the output fails.
+int CreateOutputWithFolders(CRawOutputFile& file, const std::string& path, const std::string& tempBase,
+                            std::vector<std::string>& createdFolders);
 
 // An output of a run that is one of the files the run reads, or an output
 // before it: the same file by identity (IdentifyFile), whatever names,

@@ -2,6 +2,9 @@
 
 #include "platform/file_system_seam.h"
 #include "platform/secret_memory.h"
+#include "platform/system_error_text.h"
+
+#include <cerrno>
 
 namespace {
 constexpr std::size_t kBlockSize = 1u << 18;
@@ -11,6 +14,12 @@ long long CRawOutputFile::s_nFailAfter = -1;
 
 CRawOutputFile::~CRawOutputFile() { Close(); }
 
+void CRawOutputFile::NoteFailure(const platform::IOutputStream& stream)
+{
+    if (m_strErrorText.empty())
+        m_strErrorText = stream.ErrorText();
+}
+
 int CRawOutputFile::OpenWith(const std::string& path, bool bExclusive)
 {
     Close();
@@ -18,6 +27,7 @@ int CRawOutputFile::OpenWith(const std::string& path, bool bExclusive)
     m_stream = platform::SelectedFileSystem().CreateForWriting(path, bExclusive ? Creation::Exclusive : Creation::Truncate);
     m_pOutput = nullptr;
     m_refusal = m_stream ? platform::OutputRefusal::None : platform::OutputRefusal::CannotCreate;
+    m_strErrorText.clear();
     if (!m_stream)
         return 0;
     m_bFailed = false;
@@ -29,8 +39,9 @@ int CRawOutputFile::OpenWith(const std::string& path, bool bExclusive)
 int CRawOutputFile::CreateOutput(const std::string& path, const std::string& tempBase)
 {
     Close();
+    m_strErrorText.clear();
     std::unique_ptr<platform::IOutputFile> output =
-        platform::SelectedFileSystem().CreateOutput(path, tempBase, m_refusal);
+        platform::SelectedFileSystem().CreateOutput(path, tempBase, m_refusal, m_strErrorText);
     if (!output)
         return 0;
     m_pOutput = output.get();
@@ -46,8 +57,10 @@ int CRawOutputFile::CommitOutput()
     if (!IsOpen() || !m_pOutput)
         return 0;
     Flush();
-    if (!m_bFailed && !m_pOutput->Commit())
+    if (!m_bFailed && !m_pOutput->Commit()) {
         m_bFailed = true;
+        NoteFailure(*m_pOutput);
+    }
     m_stream.reset(); // an output not committed is given up here
     m_pOutput = nullptr;
     // The last block stays in the buffer: it ends a packed file with its
@@ -75,6 +88,8 @@ int CRawOutputFile::Flush()
         if (s_nFailAfter >= 0) {
             if (s_nFailAfter == 0) {
                 m_bFailed = true;
+                if (m_strErrorText.empty())
+                    m_strErrorText = platform::ErrnoText(ENOSPC); // as a full disk says it
                 break;
             }
             if (static_cast<long long>(want) > s_nFailAfter)
@@ -83,6 +98,7 @@ int CRawOutputFile::Flush()
         const long long n = m_stream->Write(m_buffer.data() + done, want);
         if (n <= 0) {
             m_bFailed = true;
+            NoteFailure(*m_stream);
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -136,10 +152,14 @@ int CRawOutputFile::CloseFile(bool bSync)
     if (!IsOpen())
         return 1;
     Flush();
-    if (bSync && !m_bFailed && !m_stream->Sync())
+    if (bSync && !m_bFailed && !m_stream->Sync()) {
         m_bFailed = true;
-    if (!m_stream->Close())
+        NoteFailure(*m_stream);
+    }
+    if (!m_stream->Close()) {
         m_bFailed = true;
+        NoteFailure(*m_stream);
+    }
     m_stream.reset();
     m_pOutput = nullptr;
     // The last block stays in the buffer: it ends a packed file with its

@@ -53,6 +53,11 @@ public:
     int CloseSynced();
     bool IsOpen() const { return m_stream != nullptr; }
     bool HasFailed() const { return m_bFailed; }
+    // Why the output could not be made, or why its first write, sync,
+    // naming or close failed, in the system's words ("No space left on
+    // device"); empty while nothing failed, or where the file system does
+    // not say. A new Create or CreateOutput clears it.
+    const std::string& ErrorText() const { return m_strErrorText; }
 
     // Test seam: the file accepts this many more bytes, then every write
     // fails as on a full disk. Applies to files created afterwards too.
@@ -63,11 +68,14 @@ private:
     int OpenWith(const std::string& path, bool bExclusive);
     int Flush();
     int CloseFile(bool bSync);
+    // Keeps the stream's words for the first failure.
+    void NoteFailure(const platform::IOutputStream& stream);
 
     std::unique_ptr<platform::IOutputStream> m_stream; // null while closed
     platform::IOutputFile* m_pOutput = nullptr;          // m_stream, when it is an output of CreateOutput
     platform::OutputRefusal m_refusal = platform::OutputRefusal::None;
     bool m_bFailed = false;
+    std::string m_strErrorText;
     std::string m_buffer;
     static long long s_nFailAfter;
 };

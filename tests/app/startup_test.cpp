@@ -245,14 +245,14 @@ public:
     }
     platform::FileIdentity Identify(const std::string& path) const override { return Host().Identify(path); }
     std::unique_ptr<platform::IOutputFile> CreateOutput(const std::string& path, const std::string& tempBase,
-                                                        platform::OutputRefusal& refusal) override
+                                                        platform::OutputRefusal& refusal, std::string& errorText) override
     {
         if (InLocked(path)) {
             ++m_nRefused;
             refusal = platform::OutputRefusal::CannotCreate;
             return nullptr;
         }
-        return Host().CreateOutput(path, tempBase, refusal);
+        return Host().CreateOutput(path, tempBase, refusal, errorText);
     }
 
     int m_nRefused = 0; // files refused in the locked folder

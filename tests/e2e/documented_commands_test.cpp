@@ -4,6 +4,7 @@
 // does give that error, then the command runs as written, and the order
 // packs and unpacks to the toolchain's image with the fill elsewhere.
 
+#include "support/avr_like_elf.h"
 #include "support/documented_commands.h"
 #include "toolchain_images.h"
 
@@ -140,7 +141,7 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectPackedRom(In("ord001/device.ini"), In("ord001"), "ord001.pa0", "rom.s", KIND_MOTOROLA_S,
                         kExampleRomStart, kExampleRomSize, ExampleProgram());
-    } else if (command == "romprep device.ini program.s19") {
+    } else if (command == "romprep device.ini program.s19" || command == "romprep --map device.ini program.s19") {
         CopyExampleInto(Dir());
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -183,6 +184,35 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, kRomStart, kRomSize, made.bytes, 0x00);
+    } else if (command == "romprep --remove-section .eeprom device.ini avr.elf") {
+        // avr-gcc's program with its EEPROM data, for a ROM of 32 KiB at 0:
+        // the flash's bytes as objcopy -R .eeprom gives them (its raw binary
+        // output needs the input's generic target named for a machine it
+        // does not know).
+        BuildIni(OneRomDescription(KIND_MOTOROLA_S, 0, 0x8000, "rom.s"), Ini());
+        WriteFileBytes(In("avr.elf"), test_support::AvrLikeElf());
+        const ProgramRun oracle = RunProgram(
+            m_objcopy, {"-I", "elf32-little", "-O", "binary", "-R", ".eeprom", In("avr.elf"), In("avr.bin")}, {});
+        ASSERT_EQ(oracle.exitCode, 0) << oracle.err;
+        const std::string flash = ReadFileBytes(In("avr.bin"));
+        ASSERT_EQ(flash.size(), 0x28u) << "the code and the load image of .data, from 0";
+        for (std::size_t i = 0; i < flash.size(); ++i)
+            made.bytes[i] = static_cast<unsigned char>(flash[i]);
+        const ProgramRun run = RunAsWritten();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, 0, 0x8000, made.bytes);
+    } else if (command == "romprep device.ini --offset -0x08000000 app.elf") {
+        // A program linked for the flash at 0x08000000 of its processor,
+        // for a ROM at 0.
+        BuildIni(OneRomDescription(KIND_MOTOROLA_S, 0, kRomSize, "rom.s"), Ini());
+        MadeImages linked;
+        if (!LinkElf(linked, "app.elf", 0x08000000, true))
+            GTEST_SKIP() << "as or ld is not installed";
+        for (const auto& [address, value] : linked.bytes)
+            made.bytes[address - 0x08000000] = value;
+        const ProgramRun run = RunAsWritten();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, 0, kRomSize, made.bytes);
     } else if (command == "srecconv -h") {
         const ProgramRun run = RunAsWritten();
         EXPECT_EQ(run.exitCode, 0);

@@ -260,13 +260,14 @@ TEST_F(OutputForms, ADeviceIsWrittenWhereItIs)
     if (null.empty())
         GTEST_SKIP() << "no device nodes can be made here";
     // romprep writing to devices: the null device takes it, the full one
-    // reports a full disk; both stay the devices they are.
+    // reports a full disk in the system's words; both stay the devices they
+    // are.
     WriteFileBytes(In("image.hex"), ":0410000001020304E2\n:00000001FF\n");
     const ProgramRun toNull = RunProgram(ROMPREP_EXE, {"-o", null, Ini(), In("image.hex")}, {});
     EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
     const ProgramRun toFull = RunProgram(ROMPREP_EXE, {"-o", full, Ini(), In("image.hex")}, {});
     EXPECT_EQ(toFull.exitCode, 1);
-    EXPECT_EQ(toFull.err, "romprep: cannot write " + full + "\n");
+    EXPECT_EQ(toFull.err, "romprep: cannot write " + full + ": No space left on device\n");
     for (const std::string& device : {null, full}) {
         struct stat st {};
         ASSERT_EQ(::lstat(device.c_str(), &st), 0);
@@ -441,7 +442,7 @@ protected:
             {"pack", RAVELIST_EXE, {"-p", "-d", Dir(), Ini()}, In(kPacked), "Can't write file : " + In(kPacked) + "\n"},
             {"unpack", RAVELIST_EXE, {"-u", "-d", out, Ini()}, out + "/rom.s", "Can't write file : " + out + "/rom.s\n"},
             {"romprep", ROMPREP_EXE, {"-o", In("rom.out"), Ini(), In("image.hex")}, In("rom.out"),
-             "romprep: cannot write " + In("rom.out") + "\n"},
+             "romprep: cannot write " + In("rom.out") + ": Input/output error\n"},
         };
     }
     ProgramRun Run(const Program& p, const EnvironmentChanges& faults) const

@@ -53,8 +53,9 @@ TEST(TemporaryNames, OnlyOurNamesWithAProcessIdAreOurs)
     for (const Case& c : cases) {
         unsigned long pid = 0;
         EXPECT_EQ(platform::ParseTemporaryName(c.name, pid), c.bOurs) << c.name;
-        if (c.bOurs)
+        if (c.bOurs) {
             EXPECT_EQ(pid, c.pid) << c.name;
+        }
     }
     EXPECT_EQ(platform::TemporaryName("Pack.tmp", 31, 2), "Pack.tmp.31.2");
     EXPECT_TRUE(platform::ProcessIsRunning(platform::CurrentProcessId()));

@@ -5,6 +5,7 @@
 #include "image_test_support.h"
 
 #include "support/checker_harness.h"
+#include "support/elf_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -248,31 +249,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "program header entry size 20 too small"},
         BadCase{"TableBeyondTheEnd", 0, false,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, ElfField::Phoff, f.size()); },
-                "program header table outside the file"},
+                "program header table outside the file: the file looks cut short"},
         BadCase{"TableOverTheLargestOffset", 0, false,
                 [](const ElfBuilder& b, std::string& f, int bits) {
                     b.Set(f, ElfField::Phoff, LargestWord(bits) - 15);
                 },
-                "program header table outside the file"},
+                "program header table outside the file: the file looks cut short"},
         BadCase{"TableCutOneByteShort", 0, false,
                 [](const ElfBuilder& b, std::string& f, int) { f.resize(b.TableEnd() - 1); },
-                "program header table outside the file"},
+                "program header table outside the file: the file looks cut short"},
         BadCase{"HugeCount", 0, false,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, ElfField::Phnum, 0xFFFE); },
-                "program header table outside the file"},
+                "program header table outside the file: the file looks cut short"},
         BadCase{"SegmentBeyondTheEnd", 0, false,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, 1, SegmentField::Offset, f.size()); },
-                "segment 1 outside the file"},
+                "segment 1 outside the file: the file looks cut short"},
         BadCase{"SegmentOneByteTooLong", 0, false,
                 [](const ElfBuilder& b, std::string& f, int) {
                     b.Set(f, 1, SegmentField::Filesz, f.size() - b.DataOffset(1) + 1);
                 },
-                "segment 1 outside the file"},
+                "segment 1 outside the file: the file looks cut short"},
         BadCase{"SegmentOverTheLargestOffset", 0, false,
                 [](const ElfBuilder& b, std::string& f, int bits) {
                     b.Set(f, 1, SegmentField::Offset, LargestWord(bits) - 1);
                 },
-                "segment 1 outside the file"},
+                "segment 1 outside the file: the file looks cut short"},
         BadCase{"SegmentOverTheLastAddress", 64, false,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, 1, SegmentField::Paddr, UINT64_MAX - 2); },
                 "segment 1 addresses overflow 64 bits"},
@@ -303,13 +304,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, ElfField::Shentsize, 20); },
                 "section header entry size 20 too small"},
         BadCase{"SectionHeaderCut", 0, true, [](const ElfBuilder&, std::string& f, int) { f.pop_back(); },
-                "section header 0 outside the file"},
+                "section header 0 outside the file: the file looks cut short"},
         BadCase{"SectionHeaderOverTheLargestOffset", 0, true,
                 [](const ElfBuilder& b, std::string& f, int bits) { b.Set(f, ElfField::Shoff, LargestWord(bits) - 7); },
-                "section header 0 outside the file"},
+                "section header 0 outside the file: the file looks cut short"},
         BadCase{"HugeExtendedCount", 0, true,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, ElfField::SectionInfo, 0xFFFF'FFFF); },
-                "program header table outside the file"},
+                "program header table outside the file: the file looks cut short"},
         BadCase{"ExtendedCountZero", 0, true,
                 [](const ElfBuilder& b, std::string& f, int) { b.Set(f, ElfField::SectionInfo, 0); },
                 "no loadable segment holds data"}),
@@ -368,7 +369,7 @@ TEST(ElfImage, SpendsNoReadsOnACountTheFileCannotHold)
         std::string error;
 
         EXPECT_FALSE(ReadElfImage(source, sink, error));
-        EXPECT_EQ(error, "program header table outside the file");
+        EXPECT_EQ(error, "program header table outside the file: the file looks cut short");
         EXPECT_LE(source.Reads(), 3u) << (bExtended ? "extended count" : "e_phnum");
     }
 }
@@ -587,5 +588,511 @@ INSTANTIATE_TEST_SUITE_P(RomPrep, ElfAgainstObjcopy,
                              return "Elf" + std::to_string(info.param.bits)
                                  + (info.param.bBigEndian ? "Big" : "Little");
                          });
+
+// ---------------------------------------------------------------------------
+// Files with sections: the allocated sections with contents at their load
+// addresses, as the toolchain's objcopy gives them in its S-records; the
+// bytes a segment holds besides its sections are none of the image. Each
+// case says by hand which bytes come out where; where objcopy is installed,
+// its S-records of the same file say the same.
+
+using test_support::ElfWriter;
+using test_support::ElfWriterSection;
+using test_support::ElfWriterSegment;
+using test_support::kAlloc;
+using test_support::kExec;
+using test_support::kNoBits;
+using test_support::kTls;
+using test_support::kWrite;
+using Image = std::map<std::uint64_t, std::uint8_t>;
+
+constexpr std::uint32_t kTlsSegment = 7; // PT_TLS
+constexpr std::uint64_t kBody = ElfWriter::kBodyStart;
+
+// A sink that also keeps what the reader tells beside the data: the
+// section each byte came from, the parts without contents and the
+// sections left out.
+class SectionRecordingSink : public RecordingSink {
+public:
+    bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            m_from[address + i] = m_current;
+        return RecordingSink::Data(address, bytes, count);
+    }
+    void Section(std::string_view name) override { m_current = std::string(name); }
+    void Zeros(std::string_view what, std::uint64_t address, std::uint64_t size) override
+    {
+        m_zeros.push_back(std::string(what) + " " + std::to_string(address) + "+" + std::to_string(size));
+    }
+    void LeftOut(std::string_view name) override { m_leftOut.emplace_back(name); }
+
+    // The section the byte at `address` came from.
+    const std::string& From(std::uint64_t address) const { return m_from.at(address); }
+    const std::vector<std::string>& Zeros() const { return m_zeros; }
+    const std::vector<std::string>& LeftOut() const { return m_leftOut; }
+
+private:
+    std::string m_current = "(none told)";
+    std::map<std::uint64_t, std::string> m_from;
+    std::vector<std::string> m_zeros;
+    std::vector<std::string> m_leftOut;
+};
+
+// The bytes of objcopy's S-records of `file`, with -R for each removed
+// section; false where objcopy is not installed.
+bool ObjcopyImage(const std::string& file, const std::vector<std::string>& removed, Image& image, std::string& problem)
+{
+    const std::string objcopy = FindOnPath("objcopy");
+    if (objcopy.empty())
+        return false;
+    TempFolder folder;
+    WriteFileBytes(folder.File("image.elf"), file);
+    std::vector<std::string> args{objcopy, "-O", "srec"};
+    for (const std::string& name : removed)
+        args.insert(args.end(), {"-R", name});
+    args.insert(args.end(), {folder.File("image.elf"), folder.File("image.srec")});
+    std::string output;
+    if (RunTool(args, output) != 0) {
+        problem = "objcopy failed: " + output;
+        return true;
+    }
+    if (!ParseSRecords(ReadFileBytes(folder.File("image.srec")), image))
+        problem = "objcopy wrote records that do not parse";
+    return true;
+}
+
+// Bytes `first`, `first` + 1, ... at `address` on.
+Image AscendingAt(std::uint64_t address, std::uint8_t first, std::size_t count)
+{
+    Image image;
+    for (std::size_t i = 0; i < count; ++i)
+        image[address + i] = static_cast<std::uint8_t>(first + i);
+    return image;
+}
+
+Image Join(std::initializer_list<Image> parts)
+{
+    Image joined;
+    for (const Image& part : parts)
+        joined.insert(part.begin(), part.end());
+    return joined;
+}
+
+struct SectionCase {
+    const char* name;
+    std::function<void(ElfWriter&)> build;
+    Image expected;
+    std::map<std::uint64_t, std::string> from = {}; // the section of some of its bytes
+    std::vector<std::string> zeros = {};           // as the sink records them
+    std::vector<std::string> removed = {};         // --remove-section
+    std::vector<std::string> leftOut = {};
+    bool bObjcopyRefuses = false; // it finds the file damaged
+};
+
+class ElfSections : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(ElfSections, GiveTheAllocatedSectionsWithContentsAtTheirLoadAddresses)
+{
+    const SectionCase& c = GetParam();
+    for (const int bits : {32, 64}) {
+        for (const bool bBigEndian : {false, true}) {
+            const std::string where = Describe(bits, bBigEndian);
+            ElfWriter writer(bits, bBigEndian, bits == 32 ? 83 : 0);
+            c.build(writer);
+            const std::string file = writer.Build();
+            romprep::MemoryByteSource source(file);
+            SectionRecordingSink sink;
+            std::string error;
+            ASSERT_TRUE(romprep::ReadElfImage(source, sink, error, romprep::ElfImageOptions{c.removed}))
+                << where << ": " << error;
+            EXPECT_TRUE(sink.Image() == c.expected) << where << ": " << sink.Image().size() << " bytes, expected "
+                                                    << c.expected.size();
+            for (const auto& [address, section] : c.from)
+                EXPECT_EQ(sink.From(address), section) << where << " at " << address;
+            EXPECT_EQ(sink.Zeros(), c.zeros) << where;
+            EXPECT_EQ(sink.LeftOut(), c.leftOut) << where;
+
+            Image oracle;
+            std::string problem;
+            if (c.bObjcopyRefuses || !ObjcopyImage(file, c.removed, oracle, problem))
+                continue;
+            ASSERT_EQ(problem, "") << where;
+            EXPECT_TRUE(oracle == c.expected) << where << ": objcopy's S-records hold " << oracle.size()
+                                              << " bytes, expected " << c.expected.size();
+        }
+    }
+}
+
+// 16 bytes of code, then 8 of read-only data 16 bytes further on, in one
+// segment loaded at 0x1000 that runs at 0x8000; the 16 bytes between them
+// are alignment that the file holds as 0xEE.
+void CodeAndTable(ElfWriter& w)
+{
+    w.Put(kBody, Ascending(0x10, 0x30));
+    w.Put(kBody + 0x10, std::vector<std::uint8_t>(0x10, 0xEE));
+    w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x1000, .filesz = 0x28});
+    w.Section({.name = ".text", .flags = kAlloc | kExec, .addr = 0x8000, .offset = kBody, .size = 0x10});
+    w.Section({.name = ".rodata", .addr = 0x8020, .offset = kBody + 0x20, .size = 8});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RomPrep, ElfSections,
+    ::testing::Values(
+        SectionCase{.name = "AGapBetweenSectionsIsNoneOfTheImage",
+                    .build = CodeAndTable,
+                    .expected = Join({AscendingAt(0x1000, 0x10, 0x10), AscendingAt(0x1020, 0x30, 8)}),
+                    .from = {{0x1000, ".text"}, {0x1027, ".rodata"}}},
+        SectionCase{.name = "TheSameWithTheCountOfSectionsInSectionHeaderZero",
+                    .build = [](ElfWriter& w) {
+                        CodeAndTable(w);
+                        w.ExtendedSectionCount();
+                    },
+                    .expected = Join({AscendingAt(0x1000, 0x10, 0x10), AscendingAt(0x1020, 0x30, 8)}),
+                    .from = {{0x1000, ".text"}, {0x1027, ".rodata"}}},
+        SectionCase{.name = "TheSameWithoutSectionNames",
+                    .build = [](ElfWriter& w) {
+                        CodeAndTable(w);
+                        w.WithoutNames();
+                    },
+                    .expected = Join({AscendingAt(0x1000, 0x10, 0x10), AscendingAt(0x1020, 0x30, 8)}),
+                    .from = {{0x1000, ""}},
+                    // objcopy wants the table for its names; the bytes need none.
+                    .bObjcopyRefuses = true},
+        // A linker script with SIZEOF_HEADERS: the segment begins with the
+        // ELF header and the program headers, which are no section.
+        SectionCase{.name = "TheHeadersInTheFirstSegmentAreNoneOfTheImage",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x40, 0x10));
+                        w.Segment({.offset = 0, .vaddr = 0x4000, .paddr = 0x4000, .filesz = kBody + 0x10});
+                        w.Section({.name = ".text", .flags = kAlloc | kExec, .addr = 0x4000 + kBody,
+                                   .offset = kBody, .size = 0x10});
+                    },
+                    .expected = AscendingAt(0x4000 + kBody, 0x40, 0x10)},
+        // Sections loaded elsewhere than they run (AT), in segments of
+        // their own or one after the other in one segment, keep their
+        // places in the segment's file bytes.
+        SectionCase{.name = "LoadAddressesComeFromTheSegments",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x20));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x100, .filesz = 0x10});
+                        w.Segment({.offset = kBody + 0x10, .vaddr = 0x20000000, .paddr = 0x110, .filesz = 0x10,
+                                   .memsz = 0x100});
+                        w.Section({.name = ".text", .flags = kAlloc | kExec, .addr = 0x8000, .offset = kBody,
+                                   .size = 0x10});
+                        w.Section({.name = ".data", .flags = kAlloc | kWrite, .addr = 0x20000000,
+                                   .offset = kBody + 0x10, .size = 8});
+                        w.Section({.name = ".data2", .flags = kAlloc | kWrite, .addr = 0x20000040,
+                                   .offset = kBody + 0x18, .size = 8});
+                        w.Section({.name = ".bss", .type = kNoBits, .flags = kAlloc | kWrite,
+                                   .addr = 0x20000048, .offset = kBody + 0x20, .size = 0x20});
+                    },
+                    .expected = AscendingAt(0x100, 0x10, 0x20),
+                    .from = {{0x117, ".data"}, {0x118, ".data2"}},
+                    .zeros = {"section .bss 536870984+32"}},
+        SectionCase{.name = "TheFirstSegmentThatHoldsTheSectionCounts",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x10));
+                        w.Segment({.type = kNote, .offset = kBody, .vaddr = 0x8000, .paddr = 0x3000, .filesz = 0x10});
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x4000, .filesz = 0x10});
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x5000, .filesz = 0x10});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                    },
+                    .expected = AscendingAt(0x4000, 0x10, 0x10)},
+        // A section that no segment holds whole, in the file and in
+        // memory, is loaded at its run address.
+        SectionCase{.name = "ASectionInNoSegmentIsLoadedWhereItRuns",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x30));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x4000, .filesz = 0x18});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                        // Past the segment's file bytes.
+                        w.Section({.name = ".more", .addr = 0x8010, .offset = kBody + 0x10, .size = 0x10});
+                        // In its file bytes, but not at its run addresses.
+                        w.Section({.name = ".far", .addr = 0x9000, .offset = kBody + 0x20, .size = 0x8});
+                    },
+                    .expected = Join({AscendingAt(0x4000, 0x10, 0x10), AscendingAt(0x8010, 0x20, 0x10), AscendingAt(0x9000, 0x30, 8)})},
+        // Program headers that all give load address 0, with more than
+        // one loadable segment: every section is loaded where it runs.
+        SectionCase{.name = "NoLoadAddressesInSeveralSegments",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x20));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0, .filesz = 0x10});
+                        w.Segment({.offset = kBody + 0x10, .vaddr = 0x9000, .paddr = 0, .filesz = 0x10});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                        w.Section({.name = ".data", .addr = 0x9000, .offset = kBody + 0x10, .size = 0x10});
+                    },
+                    .expected = Join({AscendingAt(0x8000, 0x10, 0x10), AscendingAt(0x9000, 0x20, 0x10)})},
+        // One such segment, or one load address given by any program
+        // header before them, and the load address 0 stands.
+        SectionCase{.name = "LoadAddressZeroOfOneSegment",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x10));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0, .filesz = 0x10});
+                        w.Segment({.offset = kBody + 0x10, .vaddr = 0x9000, .paddr = 0, .filesz = 0});
+                        w.Section({.name = ".text", .addr = 0x8004, .offset = kBody + 4, .size = 0xC});
+                    },
+                    .expected = AscendingAt(0x4, 0x14, 0xC)},
+        SectionCase{.name = "LoadAddressZeroAfterANoteThatGivesOne",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x20));
+                        w.Segment({.type = kNote, .offset = kBody, .vaddr = 0, .paddr = 0x7000, .filesz = 4});
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0, .filesz = 0x10});
+                        w.Segment({.offset = kBody + 0x10, .vaddr = 0x9000, .paddr = 0x10, .filesz = 0x10});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                        w.Section({.name = ".data", .addr = 0x9000, .offset = kBody + 0x10, .size = 0x10});
+                    },
+                    .expected = AscendingAt(0x0, 0x10, 0x20)},
+        // Thread-local data takes its load address from the PT_TLS
+        // segment only.
+        SectionCase{.name = "ThreadLocalDataFromItsTlsSegment",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x20));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x4000, .filesz = 0x20});
+                        w.Segment({.type = kTlsSegment, .offset = kBody + 0x10, .vaddr = 0x8010, .paddr = 0x6010,
+                                   .filesz = 0x10});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                        w.Section({.name = ".tdata", .flags = kAlloc | kWrite | kTls, .addr = 0x8010,
+                                   .offset = kBody + 0x10, .size = 0x10});
+                    },
+                    .expected = Join({AscendingAt(0x4000, 0x10, 0x10), AscendingAt(0x6010, 0x20, 0x10)})},
+        SectionCase{.name = "ThreadLocalDataWithoutATlsSegment",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x20));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x4000, .filesz = 0x20});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                        w.Section({.name = ".tdata", .flags = kAlloc | kWrite | kTls, .addr = 0x8010,
+                                   .offset = kBody + 0x10, .size = 0x10});
+                    },
+                    .expected = Join({AscendingAt(0x4000, 0x10, 0x10), AscendingAt(0x8010, 0x20, 0x10)})},
+        // Neither sections outside memory, nor empty ones, nor .bss (told
+        // as zeros at its run address), nor a thread-local .tbss, nor an
+        // allocated header of no section; notes and arrays of pointers
+        // have contents like code.
+        SectionCase{.name = "OnlyAllocatedSectionsWithContents",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x40));
+                        w.Segment({.offset = kBody, .vaddr = 0x8000, .paddr = 0x4000, .filesz = 0x30,
+                                   .memsz = 0x100});
+                        w.Section({.name = ".text", .addr = 0x8000, .offset = kBody, .size = 0x10});
+                        w.Section({.name = ".note.id", .type = 7, .addr = 0x8010, .offset = kBody + 0x10, .size = 8});
+                        w.Section({.name = ".init_array", .type = 14, .flags = kAlloc | kWrite, .addr = 0x8018,
+                                   .offset = kBody + 0x18, .size = 8});
+                        w.Section({.name = ".empty", .addr = 0x8020, .offset = kBody + 0x20, .size = 0});
+                        w.Section({.name = ".none", .type = 0, .addr = 0x8020, .offset = kBody + 0x20, .size = 8});
+                        w.Section({.name = ".comment", .flags = 0, .addr = 0, .offset = kBody + 0x30, .size = 0x10});
+                        w.Section({.name = ".tbss", .type = kNoBits, .flags = kAlloc | kWrite | kTls, .addr = 0x8030,
+                                   .offset = kBody + 0x30, .size = 0x10});
+                        w.Section({.name = ".bss", .type = kNoBits, .flags = kAlloc | kWrite, .addr = 0x8030,
+                                   .offset = kBody + 0x30, .size = 0x40});
+                    },
+                    .expected = AscendingAt(0x4000, 0x10, 0x20),
+                    .from = {{0x4010, ".note.id"}},
+                    .zeros = {"section .bss 32816+64"}},
+        // --remove-section: every section of the name, .bss too, and
+        // each is told; another name leaves the image whole.
+        SectionCase{.name = "SectionsLeftOutAsAsked",
+                    .build = [](ElfWriter& w) {
+                        w.Put(kBody, Ascending(0x10, 0x30));
+                        w.Segment({.offset = kBody, .vaddr = 0, .paddr = 0, .filesz = 0x10});
+                        w.Section({.name = ".text", .addr = 0, .offset = kBody, .size = 0x10});
+                        w.Section({.name = ".eeprom", .addr = 0x810000, .offset = kBody + 0x10, .size = 0x10});
+                        w.Section({.name = ".eeprom", .addr = 0x810100, .offset = kBody + 0x20, .size = 4});
+                        w.Section({.name = ".bss", .type = kNoBits, .flags = kAlloc | kWrite, .addr = 0x10,
+                                   .offset = kBody + 0x10, .size = 0x10});
+                        w.Section({.name = ".fuse", .addr = 0x820000, .offset = kBody + 0x24, .size = 3});
+                    },
+                    .expected = Join({AscendingAt(0, 0x10, 0x10), AscendingAt(0x820000, 0x34, 3)}),
+                    .removed = {".eeprom", ".bss", ".lock"},
+                    .leftOut = {".eeprom", ".eeprom", ".bss"}}),
+    [](const ::testing::TestParamInfo<SectionCase>& info) { return info.param.name; });
+
+// Damaged files with sections, in every class and byte order: the message
+// is exact, and nothing is handed over.
+struct BadSectionCase {
+    const char* name;
+    std::function<void(const ElfWriter&, std::string&, int bits)> damage;
+    std::string message;
+};
+
+class BadElfSections : public ::testing::TestWithParam<BadSectionCase> {};
+
+// Section 1 is .text, 2 .rodata, 3 .bss, 4 the name table.
+TEST_P(BadElfSections, AreRejectedWithTheirMessage)
+{
+    const BadSectionCase& c = GetParam();
+    for (const int bits : {32, 64}) {
+        for (const bool bBigEndian : {false, true}) {
+            ElfWriter writer(bits, bBigEndian);
+            CodeAndTable(writer);
+            writer.Section({.name = ".bss", .type = kNoBits, .flags = kAlloc | kWrite, .addr = 0x9000,
+                            .offset = kBody + 0x28, .size = 0x40});
+            std::string file = writer.Build();
+            c.damage(writer, file, bits);
+            romprep::MemoryByteSource source(file);
+            SectionRecordingSink sink;
+            std::string error;
+            EXPECT_FALSE(romprep::ReadElfImage(source, sink, error)) << Describe(bits, bBigEndian);
+            std::string message = c.message;
+            if (const std::size_t at = message.find("BITS"); at != std::string::npos)
+                message.replace(at, 4, std::to_string(bits));
+            EXPECT_EQ(error, message) << Describe(bits, bBigEndian);
+            EXPECT_TRUE(sink.Pieces().empty()) << Describe(bits, bBigEndian);
+            EXPECT_TRUE(sink.Zeros().empty()) << Describe(bits, bBigEndian);
+        }
+    }
+}
+
+using test_support::ElfHeaderField;
+using test_support::ElfSectionField;
+using test_support::ElfSegmentField;
+
+INSTANTIATE_TEST_SUITE_P(
+    RomPrep, BadElfSections,
+    ::testing::Values(
+        BadSectionCase{"SectionTableCutOneByteShort", [](const ElfWriter&, std::string& f, int) { f.pop_back(); },
+                       "section header table outside the file: the file looks cut short"},
+        BadSectionCase{"SectionTableCutAtItsStart",
+                       [](const ElfWriter& w, std::string& f, int) { f.resize(w.SectionTable()); },
+                       "section header table outside the file: the file looks cut short"},
+        BadSectionCase{"SectionTableBeyondTheEnd",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, ElfHeaderField::Shoff, f.size()); },
+                       "section header table outside the file: the file looks cut short"},
+        BadSectionCase{"HugeSectionCount",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, ElfHeaderField::Shnum, 0xFEFF); },
+                       "section header table outside the file: the file looks cut short"},
+        BadSectionCase{"HugeExtendedSectionCount",
+                       [](const ElfWriter& w, std::string& f, int bits) {
+                           w.Set(f, ElfHeaderField::Shnum, 0);
+                           w.Set(f, 0, ElfSectionField::Size, LargestWord(bits));
+                       },
+                       "section header table outside the file: the file looks cut short"},
+        BadSectionCase{"SectionEntrySizeTooSmall",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, ElfHeaderField::Shentsize, 39); },
+                       "section header entry size 39 too small"},
+        BadSectionCase{"SectionBeyondTheEnd",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, 2, ElfSectionField::Offset, f.size()); },
+                       "section .rodata outside the file: the file looks cut short"},
+        BadSectionCase{"SectionOneByteTooLong",
+                       [](const ElfWriter& w, std::string& f, int) {
+                           w.Set(f, 2, ElfSectionField::Size, f.size() - (kBody + 0x20) + 1);
+                       },
+                       "section .rodata outside the file: the file looks cut short"},
+        BadSectionCase{"SectionOverTheLargestOffset",
+                       [](const ElfWriter& w, std::string& f, int bits) {
+                           w.Set(f, 2, ElfSectionField::Offset, LargestWord(bits) - 3);
+                       },
+                       "section .rodata outside the file: the file looks cut short"},
+        // Past the segment, .rodata is loaded at its run address.
+        BadSectionCase{"SectionOverTheLastAddress",
+                       [](const ElfWriter& w, std::string& f, int bits) {
+                           w.Set(f, 2, ElfSectionField::Addr, LargestWord(bits) - 6);
+                       },
+                       "section .rodata addresses overflow BITS bits"},
+        BadSectionCase{"NameOutsideTheNameTable",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, 2, ElfSectionField::Name, 0x10000); },
+                       "section 2 has no name in the section name table"},
+        BadSectionCase{"NameNotEndedInTheNameTable",
+                       [](const ElfWriter& w, std::string& f, int) {
+                           // The table: "\0.text\0.rodata\0.bss\0.shstrtab\0"; cut inside ".rodata".
+                           w.Set(f, 4, ElfSectionField::Size, 10);
+                       },
+                       "section 2 has no name in the section name table"},
+        BadSectionCase{"NameTableBeyondTheLastSection",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, ElfHeaderField::Shstrndx, 5); },
+                       "section name table 5 beyond the last section header"},
+        BadSectionCase{"NameTableWithoutContents",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, 4, ElfSectionField::Type, kNoBits); },
+                       "section name table 4 holds no names"},
+        BadSectionCase{"NameTableOutsideTheFile",
+                       [](const ElfWriter& w, std::string& f, int) { w.Set(f, 4, ElfSectionField::Offset, f.size()); },
+                       "section name table outside the file: the file looks cut short"},
+        BadSectionCase{"SegmentOutsideTheFile",
+                       [](const ElfWriter& w, std::string& f, int bits) {
+                           w.Set(f, 0, ElfSegmentField::Filesz, LargestWord(bits) - 0x100);
+                       },
+                       "segment 0 outside the file: the file looks cut short"},
+        BadSectionCase{"NoAllocatedSectionHoldsData",
+                       [](const ElfWriter& w, std::string& f, int) {
+                           w.Set(f, 1, ElfSectionField::Flags, 0);
+                           w.Set(f, 2, ElfSectionField::Type, kNoBits);
+                       },
+                       "no allocated section holds data"}),
+    [](const ::testing::TestParamInfo<BadSectionCase>& info) { return info.param.name; });
+
+// Bounds no real file reaches, each with its message: the loadable
+// segments kept to find load addresses, and the length of a name.
+TEST(ElfSectionBounds, MoreThan4096LoadableSegmentsAreRefused)
+{
+    for (const std::size_t count : {std::size_t{4096}, std::size_t{4097}}) {
+        ElfWriter writer(32, false);
+        writer.Put(kBody + 0x8000, Ascending(0x10, 0x10));
+        // The program headers before the body hold at most 15; these lie
+        // elsewhere, and the table is moved there after the build.
+        writer.Section({.name = ".text", .addr = 0x100, .offset = kBody + 0x8000, .size = 0x10});
+        std::string file = writer.Build();
+        const std::size_t table = file.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string entry(32, '\0');
+            entry[0] = 1; // PT_LOAD, of no bytes
+            file += entry;
+        }
+        writer.Set(file, ElfHeaderField::Phoff, table);
+        writer.Set(file, ElfHeaderField::Phnum, count);
+        const ReadOutcome outcome = ReadFromBytes(ReadElfImage, file);
+        if (count == 4096) {
+            ASSERT_TRUE(outcome.ok) << outcome.error;
+            EXPECT_TRUE(outcome.sink.Image() == AscendingAt(0x100, 0x10, 0x10));
+        } else {
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(outcome.error, "more than 4096 loadable segments");
+        }
+    }
+}
+
+TEST(ElfSectionBounds, NamesOfMoreThan4096BytesAreRefusedAndReadInSmallBlocks)
+{
+    for (const std::size_t length : {std::size_t{4096}, std::size_t{4097}}) {
+        const std::string name = "." + std::string(length - 1, 'n');
+        ElfWriter writer(64, true);
+        writer.Put(kBody, Ascending(0x10, 0x10));
+        writer.Section({.name = name, .addr = 0x100, .offset = kBody, .size = 0x10});
+        const std::string file = writer.Build();
+        CountingByteSource source(file);
+        SectionRecordingSink sink;
+        std::string error;
+        const bool ok = ReadElfImage(source, sink, error);
+        EXPECT_LE(source.LargestRead(), 256u) << "the headers and the names, a block at a time";
+        if (length == 4096) {
+            ASSERT_TRUE(ok) << error;
+            EXPECT_EQ(sink.From(0x100), name);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, "section 1 has a name longer than 4096 bytes");
+        }
+    }
+}
+
+// A read that fails in the section header table, the name table or a
+// section's contents is a read error, never the end of the file.
+TEST(ElfSectionBounds, AReadErrorAnywhereIsReported)
+{
+    ElfWriter writer(32, true);
+    CodeAndTable(writer);
+    const std::string file = writer.Build();
+    const std::map<std::string, std::uint64_t> failures = {
+        {"section header table", writer.SectionTable() + 40 + 3},
+        {"section name table", writer.SectionTable() - 16},
+        {"contents of .rodata", kBody + 0x23},
+    };
+    for (const auto& [where, offset] : failures) {
+        CountingByteSource source(file);
+        source.FailFrom(offset);
+        RecordingSink sink;
+        std::string error = "stale";
+        EXPECT_FALSE(ReadElfImage(source, sink, error)) << where;
+        EXPECT_EQ(error, "read error") << where;
+    }
+}
 
 } // namespace

@@ -64,7 +64,6 @@ std::vector<GoodCase> GoodCases()
     allValueLines.push_back(kEndRecord);
     return {
         {"one record worked out by hand", ":0301000021460194\n:00000001FF\n", {{0x100, {0x21, 0x46, 0x01}}}},
-        {"no end-of-file record", data + "\n", {{0x1234, a}}},
         {"extended linear address",
          JoinLines({MakeHexRecord(kLinear, 0, Word(0x1234)), MakeHexRecord(kData, 0x5678, a), kEndRecord}),
          {{0x12345678, a}}},
@@ -72,7 +71,7 @@ std::vector<GoodCase> GoodCases()
          JoinLines({MakeHexRecord(kLinear, 0, Word(0x0001)), MakeHexRecord(kData, 0xFFFC, eight), kEndRecord}),
          {{0x1FFFC, eight}}},
         {"data ending at the last 32-bit address",
-         JoinLines({MakeHexRecord(kLinear, 0, Word(0xFFFF)), MakeHexRecord(kData, 0xFFF0, sixteen)}),
+         JoinLines({MakeHexRecord(kLinear, 0, Word(0xFFFF)), MakeHexRecord(kData, 0xFFF0, sixteen), kEndRecord}),
          {{0xFFFFFFF0, sixteen}}},
         {"extended segment address",
          JoinLines({MakeHexRecord(kSegment, 0, Word(0x1000)), MakeHexRecord(kData, 0x0010, a), kEndRecord}),
@@ -98,7 +97,8 @@ std::vector<GoodCase> GoodCases()
                     MakeHexRecord(kData, 0x0000, a), kEndRecord, MakeHexRecord(kData, 0x0200, b), kEndRecord}),
          {{0x80000, a}, {0x100, b}, {0x40000, a}, {0x200, b}}},
         {"records out of order and overlapping",
-         JoinLines({MakeHexRecord(kData, 0x200, a), MakeHexRecord(kData, 0x100, b), MakeHexRecord(kData, 0x1FE, a)}),
+         JoinLines({MakeHexRecord(kData, 0x200, a), MakeHexRecord(kData, 0x100, b), MakeHexRecord(kData, 0x1FE, a),
+                    kEndRecord}),
          {{0x200, a}, {0x100, b}, {0x1FE, a}}},
         {"lower-case letters",
          LowerCase(JoinLines({MakeHexRecord(kLinear, 0, Word(0xABCD)), MakeHexRecord(kData, 0xEF00, sixteen),
@@ -107,13 +107,15 @@ std::vector<GoodCase> GoodCases()
         {"CR LF line ends", JoinLines({data, MakeHexRecord(kData, 0x10, b), kEndRecord}, "\r\n"),
          {{0x1234, a}, {0x10, b}}},
         {"blank lines, and blanks and tabs after the checksum",
-         "\n   \n\t\n" + data + " \t \n \r\n" + MakeHexRecord(kData, 0x10, b) + "\t\r\n\n", {{0x1234, a}, {0x10, b}}},
-        {"no line end after the last record", data + "\n" + MakeHexRecord(kData, 0x10, b), {{0x1234, a}, {0x10, b}}},
+         "\n   \n\t\n" + data + " \t \n \r\n" + MakeHexRecord(kData, 0x10, b) + "\t\r\n\n" + kEndRecord + " \n",
+         {{0x1234, a}, {0x10, b}}},
+        {"no line end after the last record", data + "\n" + MakeHexRecord(kData, 0x10, b) + "\n" + kEndRecord,
+         {{0x1234, a}, {0x10, b}}},
         {"a DOS end-of-file mark at the end", JoinLines({data, kEndRecord}, "\r\n") + "\x1A", {{0x1234, a}}},
         {"records after an end-of-file mark are read",
          JoinLines({data, kEndRecord}, "\r\n") + "\x1A" + JoinLines({MakeHexRecord(kData, 0x10, b), kEndRecord}, "\r\n"),
          {{0x1234, a}, {0x10, b}}},
-        {"a data record without data bytes is passed over", JoinLines({MakeHexRecord(kData, 0x10, {}), data}),
+        {"a data record without data bytes is passed over", JoinLines({MakeHexRecord(kData, 0x10, {}), data, kEndRecord}),
          {{0x1234, a}}},
         {"the longest record", JoinLines({MakeHexRecord(kData, 0x0100, longest), kEndRecord}), {{0x0100, longest}}},
         {"every byte value", JoinLines(allValueLines), allValuePieces},
@@ -151,6 +153,7 @@ TEST(IntelHexImage, DecodesEveryDigitInEveryPlace)
         text += line + "\n";
         expected.push_back({0x100 * length, data});
     }
+    text += kEndRecord + "\n";
     const ReadOutcome outcome = Read(text);
     EXPECT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.sink.Pieces(), expected);

@@ -85,6 +85,52 @@ TEST(RomImage, AByteGivenTwiceInOneImageNamesThatImage)
     EXPECT_EQ(rom.Error(), "address 0x000020 holds 0x05 in prog.s19 and 0x06 in prog.s19");
 }
 
+// The bytes an input counts are the addresses it gave, each once: an image
+// whose file holds it twice (two copies joined, records repeated) shows the
+// bytes its range can hold; bytes an earlier input gave too count for this
+// one as well.
+TEST(RomImage, AnInputCountsEachAddressOnce)
+{
+    struct Piece {
+        std::uint64_t address;
+        std::size_t count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> earlier; // an input before the one counted
+        std::vector<Piece> pieces;
+        std::uint64_t bytes, low, high;
+    };
+    const Case cases[] = {
+        {"one record", {}, {{0x4000, 16}}, 16, 0x4000, 0x400F},
+        {"an image given twice in one file", {}, {{0x4000, 0x1000}, {0x5000, 0x1000}, {0x4000, 0x1000}, {0x5000, 0x1000}},
+         0x2000, 0x4000, 0x5FFF},
+        {"records of 16 bytes given twice", {}, {{0x4000, 16}, {0x4010, 16}, {0x4000, 16}, {0x4010, 16}}, 32, 0x4000,
+         0x401F},
+        {"overlapping records", {}, {{0x4000, 16}, {0x4008, 16}, {0x4004, 4}}, 24, 0x4000, 0x4017},
+        {"a long piece, then a short one inside it", {}, {{0x4003, 200}, {0x4040, 7}}, 200, 0x4003, 0x40CA},
+        {"bytes an earlier image gave count too", {{0x4000, 64}}, {{0x4020, 64}, {0x4020, 64}}, 64, 0x4020, 0x405F},
+        {"pieces across word ends", {}, {{0x403E, 5}, {0x4040, 70}, {0x403F, 2}}, 72, 0x403E, 0x4085},
+    };
+    for (const Case& c : cases) {
+        RomImage rom(0x4000, 0x2000, 0xFF);
+        const std::vector<std::uint8_t> bytes(0x2000, 0x3C);
+        rom.BeginInput("earlier.s19");
+        for (const Piece& piece : c.earlier)
+            ASSERT_TRUE(rom.Data(piece.address, bytes.data(), piece.count)) << c.name;
+        ASSERT_TRUE(rom.EndInput());
+        rom.BeginInput("app.s19");
+        for (const Piece& piece : c.pieces)
+            ASSERT_TRUE(rom.Data(piece.address, bytes.data(), piece.count)) << c.name;
+        ASSERT_TRUE(rom.EndInput()) << c.name;
+        const RomImage::InputSummary& input = rom.Inputs().back();
+        EXPECT_EQ(input.bytes, c.bytes) << c.name;
+        EXPECT_EQ(input.low, c.low) << c.name;
+        EXPECT_EQ(input.high, c.high) << c.name;
+        EXPECT_LE(input.bytes, input.high - input.low + 1) << c.name << ": more bytes than the range holds";
+    }
+}
+
 struct OutsideCase {
     const char* name;
     std::uint64_t address;
@@ -158,6 +204,7 @@ TEST(RomImage, RandomPiecesAgreeWithAByteMap)
         ASSERT_EQ(rom.Bytes()[i], bGiven ? truth[i] : 0xA5) << "offset " << i;
     }
     EXPECT_EQ(rom.FilledBytes(), filled);
+    EXPECT_EQ(rom.Inputs()[0].bytes, given.size()) << "a byte given again counts once";
     // One changed byte anywhere in what was given is found.
     const std::uint64_t at = given.begin()->first;
     const std::uint8_t changed = static_cast<std::uint8_t>(truth[at] ^ 0x80);

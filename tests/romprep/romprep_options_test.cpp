@@ -116,4 +116,69 @@ TEST(RomprepOptions, NumbersAreDecimalOrHexadecimal)
     }
 }
 
+// --offset moves the next image, either way; --remove-section names a
+// section of every ELF image, as often as given.
+TEST(RomprepOptions, OffsetForTheNextImageAndSectionsToRemove)
+{
+    const Parsed p = Parse({"--remove-section", ".eeprom", "dev.ini", "--offset", "-0x08000000", "app.elf",
+                            "--offset=0x100", "--binary-at", "0x4000", "boot.bin", "--remove-section=.fuse",
+                            "--offset", "+16", "last.hex", "plain.s19"});
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(p.options.images.size(), 4u);
+    ASSERT_TRUE(p.options.images[0].offset);
+    EXPECT_TRUE(p.options.images[0].offset->bNegative);
+    EXPECT_EQ(p.options.images[0].offset->amount, 0x08000000u);
+    ASSERT_TRUE(p.options.images[1].offset);
+    EXPECT_FALSE(p.options.images[1].offset->bNegative);
+    EXPECT_EQ(p.options.images[1].offset->amount, 0x100u);
+    EXPECT_EQ(p.options.images[1].binaryAt, 0x4000u);
+    ASSERT_TRUE(p.options.images[2].offset);
+    EXPECT_FALSE(p.options.images[2].offset->bNegative);
+    EXPECT_EQ(p.options.images[2].offset->amount, 16u);
+    EXPECT_FALSE(p.options.images[3].offset) << "--offset names one image";
+    EXPECT_EQ(p.options.removedSections, (std::vector<std::string>{".eeprom", ".fuse"}));
+
+    const Parsed later = Parse({"dev.ini", "--offset", "1", "--offset", "-2", "a"});
+    ASSERT_TRUE(later.ok) << later.error;
+    ASSERT_TRUE(later.options.images[0].offset);
+    EXPECT_TRUE(later.options.images[0].offset->bNegative) << "the last one counts";
+    EXPECT_EQ(later.options.images[0].offset->amount, 2u);
+    EXPECT_TRUE(Parse({"dev.ini", "a"}).options.removedSections.empty());
+
+    struct Case {
+        std::vector<std::string> words;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"dev.ini", "--offset", "-", "a"}, "invalid offset '-' for --offset (an address, - before it to move down)"},
+        {{"dev.ini", "--offset", "--0x10", "a"},
+         "invalid offset '--0x10' for --offset (an address, - before it to move down)"},
+        {{"dev.ini", "--offset", "-0x10000000000000000", "a"},
+         "invalid offset '-0x10000000000000000' for --offset (an address, - before it to move down)"},
+        {{"dev.ini", "a", "--offset", "-0x100"}, "--offset -0x100 names no image after it"},
+        {{"--offset", "0x10", "dev.ini", "a"},
+         "--offset stands before the device INI file dev.ini; it names the image after it"},
+        {{"dev.ini", "a", "--offset"}, "option '--offset' needs a value"},
+        {{"dev.ini", "a", "--remove-section"}, "option '--remove-section' needs a value"},
+        {{"dev.ini", "a", "--remove-section="}, "the section name of --remove-section is empty"},
+    };
+    for (const Case& c : cases) {
+        const Parsed bad = Parse(c.words);
+        EXPECT_FALSE(bad.ok) << c.error;
+        EXPECT_EQ(bad.error, c.error);
+    }
+}
+
+TEST(RomprepOptions, OffsetsAreShownAsTheCommandLineTakesThem)
+{
+    EXPECT_EQ(romprep::OffsetText({true, 0x08000000}), "-0x08000000");
+    EXPECT_EQ(romprep::OffsetText({false, 0x4000}), "0x004000");
+    EXPECT_EQ(romprep::OffsetText({true, 0}), "0x000000");
+    for (const char* text : {"-0x08000000", "0x004000", "0x000000123456789A"}) {
+        romprep::AddressOffset offset;
+        ASSERT_TRUE(romprep::ParseAddressOffset(text, offset)) << text;
+        EXPECT_EQ(romprep::OffsetText(offset), text);
+    }
+}
+
 } // namespace

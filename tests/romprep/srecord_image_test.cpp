@@ -45,6 +45,10 @@ std::vector<GoodCase> GoodCases()
     const std::string s1 = MakeSRecord(1, 0x1234, a);
     const std::string s2 = MakeSRecord(2, 0x123456, b);
     const std::string s3 = MakeSRecord(3, 0x89ABCDEF, c);
+    // Termination records for 32, 24 and 16-bit addresses.
+    const std::string s7 = MakeSRecord(7, 0, {});
+    const std::string s8 = MakeSRecord(8, 0, {});
+    const std::string s9 = MakeSRecord(9, 0, {});
     Bytes allValues(256);
     for (unsigned i = 0; i < 256; ++i)
         allValues[i] = static_cast<std::uint8_t>(i);
@@ -55,9 +59,10 @@ std::vector<GoodCase> GoodCases()
         allValueLines.push_back(MakeSRecord(1, 0x8000 + at, part));
         allValuePieces.push_back({0x8000 + at, part});
     }
+    allValueLines.push_back(s9);
     return {
-        {"one record worked out by hand", "S1061234010203AD\n", {{0x1234, {0x01, 0x02, 0x03}}}},
-        {"16, 24 and 32-bit addresses", JoinLines({s1, s2, s3}), {{0x1234, a}, {0x123456, b}, {0x89ABCDEF, c}}},
+        {"one record worked out by hand", "S1061234010203AD\nS9030000FC\n", {{0x1234, {0x01, 0x02, 0x03}}}},
+        {"16, 24 and 32-bit addresses", JoinLines({s1, s2, s3, s7}), {{0x1234, a}, {0x123456, b}, {0x89ABCDEF, c}}},
         {"header, count and termination records are passed over",
          JoinLines({s0, s1, MakeSRecord(5, 1, {}), MakeSRecord(6, 1, {}), MakeSRecord(9, 0x1234, {}),
                     MakeSRecord(8, 0, {}), MakeSRecord(7, 0, {})}),
@@ -66,24 +71,26 @@ std::vector<GoodCase> GoodCases()
          JoinLines({s0, s1, MakeSRecord(9, 0, {}), s0, s2, MakeSRecord(8, 0, {})}),
          {{0x1234, a}, {0x123456, b}}},
         {"records out of order and overlapping",
-         JoinLines({MakeSRecord(1, 0x200, a), MakeSRecord(1, 0x100, b), MakeSRecord(1, 0x1FE, a)}),
+         JoinLines({MakeSRecord(1, 0x200, a), MakeSRecord(1, 0x100, b), MakeSRecord(1, 0x1FE, a), s9}),
          {{0x200, a}, {0x100, b}, {0x1FE, a}}},
         {"lower-case letters and digits", LowerCase(JoinLines({s0, s1, s3, MakeSRecord(7, 0, {})})),
          {{0x1234, a}, {0x89ABCDEF, c}}},
-        {"CR LF line ends", JoinLines({s0, s1, s2}, "\r\n"), {{0x1234, a}, {0x123456, b}}},
+        {"CR LF line ends", JoinLines({s0, s1, s2, s8}, "\r\n"), {{0x1234, a}, {0x123456, b}}},
         {"blank lines, and blanks and tabs after the checksum",
-         "\n   \n\t\n" + s1 + " \t \n \r\n" + s2 + "\t\r\n\n", {{0x1234, a}, {0x123456, b}}},
-        {"no line end after the last record", s1 + "\n" + s2, {{0x1234, a}, {0x123456, b}}},
-        {"a DOS end-of-file mark at the end", JoinLines({s1, s2}, "\r\n") + "\x1A", {{0x1234, a}, {0x123456, b}}},
+         "\n   \n\t\n" + s1 + " \t \n \r\n" + s2 + "\t\r\n\n" + s8 + " \n", {{0x1234, a}, {0x123456, b}}},
+        {"no line end after the last record", s1 + "\n" + s2 + "\n" + s8, {{0x1234, a}, {0x123456, b}}},
+        {"a DOS end-of-file mark at the end", JoinLines({s1, s2, s8}, "\r\n") + "\x1A", {{0x1234, a}, {0x123456, b}}},
         {"records after an end-of-file mark are read",
-         JoinLines({s1}, "\r\n") + "\x1A" + JoinLines({s0, s2}, "\r\n") + "\x1A", {{0x1234, a}, {0x123456, b}}},
-        {"an end-of-file mark right after the checksum ends the line", s1 + "\x1A" + s2 + "\r\x1A" + s3,
+         JoinLines({s1, s9}, "\r\n") + "\x1A" + JoinLines({s0, s2, s8}, "\r\n") + "\x1A",
+         {{0x1234, a}, {0x123456, b}}},
+        {"an end-of-file mark right after the checksum ends the line", s1 + "\x1A" + s2 + "\r\x1A" + s3 + "\x1A" + s7,
          {{0x1234, a}, {0x123456, b}, {0x89ABCDEF, c}}},
-        {"a data record without data bytes is passed over", JoinLines({MakeSRecord(1, 0x10, {}), s1}),
+        {"a data record without data bytes is passed over", JoinLines({MakeSRecord(1, 0x10, {}), s1, s9}),
          {{0x1234, a}}},
-        {"the longest records", JoinLines({MakeSRecord(1, 0xFF00, longest1), MakeSRecord(3, 0x40, longest3)}),
+        {"the longest records",
+         JoinLines({MakeSRecord(1, 0xFF00, longest1), MakeSRecord(3, 0x40, longest3), s7}),
          {{0xFF00, longest1}, {0x40, longest3}}},
-        {"data ending at the last 32-bit address", JoinLines({MakeSRecord(3, 0xFFFFFFFC, a)}),
+        {"data ending at the last 32-bit address", JoinLines({MakeSRecord(3, 0xFFFFFFFC, a), s7}),
          {{0xFFFFFFFC, a}}},
         {"every byte value", JoinLines(allValueLines), allValuePieces},
     };
@@ -120,6 +127,7 @@ TEST(SRecordImage, DecodesEveryDigitInEveryPlace)
         text += line + "\n";
         expected.push_back({0x10000 * length, data});
     }
+    text += MakeSRecord(8, 0, {}) + "\n";
     const ReadOutcome outcome = Read(text);
     EXPECT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.sink.Pieces(), expected);
@@ -295,6 +303,7 @@ TEST(SRecordImage, ReadsRecordsAroundTheEndOfABlock)
         const Bytes after = RandomBytes(200, 33);
         for (std::size_t at = 0; at < after.size(); at += 20)
             text += MakeSRecord(2, 0x200000 + at, Slice(after, at, 20)) + "\r\n";
+        text += MakeSRecord(8, 0, {}) + "\r\n";
         std::vector<Piece> expected{{0x10, before}, {0x12345678, data}};
         for (std::size_t at = 0; at < after.size(); at += 20)
             expected.push_back({0x200000 + at, Slice(after, at, 20)});
@@ -317,7 +326,7 @@ TEST(SRecordImage, ReadsAFileLargerThanABlock)
         expected.push_back({0x100000 + at, Slice(image, at, 32)});
     }
     ASSERT_GT(text.size(), TextLines::kBlockSize);
-    const ReadOutcome outcome = Read(text);
+    const ReadOutcome outcome = Read(text + MakeSRecord(8, 0, {}) + "\n");
     EXPECT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.sink.Pieces(), expected);
 
@@ -331,7 +340,8 @@ TEST(SRecordImage, ReadsAFileLargerThanABlock)
 TEST(SRecordImage, BoundsTheLineLength)
 {
     constexpr std::size_t kLongest = TextLines::kMaxLineLength;
-    const std::string good = MakeSRecord(1, 0x100, {0x01}) + "\n";
+    // A whole image, then the long line.
+    const std::string good = MakeSRecord(1, 0x100, {0x01}) + "\n" + MakeSRecord(9, 0, {}) + "\n";
     struct LengthCase {
         const char* name;
         std::string line;
@@ -341,11 +351,11 @@ TEST(SRecordImage, BoundsTheLineLength)
         {"the longest line", std::string(kLongest, ' ') + "\n", ""},
         {"the longest line and a CR", std::string(kLongest, ' ') + "\r\n", ""},
         {"the longest line last in the file", std::string(kLongest, ' '), ""},
-        {"one more", std::string(kLongest + 1, ' ') + "\n", "line 2: line too long"},
-        {"one more and a CR", std::string(kLongest + 1, ' ') + "\r\n", "line 2: line too long"},
-        {"one more last in the file", std::string(kLongest + 1, ' '), "line 2: line too long"},
-        {"one more before an end-of-file mark", std::string(kLongest + 1, ' ') + "\x1A", "line 2: line too long"},
-        {"far longer, without an end", std::string(3 * TextLines::kBlockSize, 'S'), "line 2: line too long"},
+        {"one more", std::string(kLongest + 1, ' ') + "\n", "line 3: line too long"},
+        {"one more and a CR", std::string(kLongest + 1, ' ') + "\r\n", "line 3: line too long"},
+        {"one more last in the file", std::string(kLongest + 1, ' '), "line 3: line too long"},
+        {"one more before an end-of-file mark", std::string(kLongest + 1, ' ') + "\x1A", "line 3: line too long"},
+        {"far longer, without an end", std::string(3 * TextLines::kBlockSize, 'S'), "line 3: line too long"},
     };
     for (const LengthCase& c : cases) {
         const std::string text = good + c.line;

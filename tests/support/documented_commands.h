@@ -29,12 +29,17 @@ inline constexpr DocumentedCommand kDocumentedCommands[] = {
     {"README.md", "romprep device.ini app.srec"},
     {"README.md", "romprep -o order/rom.s device.ini boot.hex app.elf"},
     {"README.md", "romprep --fill 0 device.ini --binary-at 0x4000 prog.bin"},
+    {"README.md", "romprep --remove-section .eeprom device.ini avr.elf"},
+    {"README.md", "romprep device.ini --offset -0x08000000 app.elf"},
     {"README.md", "romprep device.ini program.s19"},
+    {"README.md", "romprep --map device.ini program.s19"},
     {"README.md", "srecconv -h"},
     {"man/ravelist.1", "romprep ord001/device.ini ord001/program.s19"},
     {"man/romprep.1", "romprep device.ini app.srec"},
     {"man/romprep.1", "romprep -o order/rom.s device.ini boot.hex app.elf"},
     {"man/romprep.1", "romprep --fill 0 device.ini --binary-at 0x4000 prog.bin"},
+    {"man/romprep.1", "romprep --remove-section .eeprom device.ini avr.elf"},
+    {"man/romprep.1", "romprep device.ini --offset -0x08000000 app.elf"},
     {"man/srecconv.1", "srecconv -f 0 -s 3 -l 16 -o rom.s37 /usr/share/ravelist/examples/order/rom.s"},
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of an ELF file that the ELF reader looks at: the file header,
-// the program headers and section header 0, as the offset and width of each
-// field for either class. Fields are decoded byte by byte in the file's
+// the program headers and the section headers, as the offset and width of
+// each field for either class. Fields are decoded byte by byte in the file's
 // byte order, so the host's byte order and alignment play no part.
 
 #include <cstddef>
@@ -19,9 +19,21 @@ inline constexpr unsigned kLittleEndian = 1;  // ELFDATA2LSB
 inline constexpr unsigned kBigEndian = 2;     // ELFDATA2MSB
 
 inline constexpr std::uint32_t kLoadSegment = 1; // PT_LOAD
+inline constexpr std::uint32_t kTlsSegment = 7;  // PT_TLS
 // An e_phnum of PN_XNUM says the count of program headers is too large for
 // the field; section header 0 holds it in sh_info.
 inline constexpr std::uint64_t kExtendedCount = 0xFFFF;
+// An e_shnum of 0 with section headers says the same of the count of
+// sections (section header 0 holds it in sh_size), an e_shstrndx of
+// SHN_XINDEX of the index of the section name table (in sh_link). Indexes
+// from SHN_LORESERVE on name no section.
+inline constexpr std::uint64_t kIndexInSection0 = 0xFFFF; // SHN_XINDEX
+inline constexpr std::uint64_t kReservedIndexes = 0xFF00; // SHN_LORESERVE
+
+inline constexpr std::uint32_t kNullSection = 0;   // SHT_NULL: no section
+inline constexpr std::uint32_t kNoBitsSection = 8; // SHT_NOBITS: no contents in the file
+inline constexpr std::uint64_t kAllocFlag = 0x2;   // SHF_ALLOC: in the program's memory
+inline constexpr std::uint64_t kTlsFlag = 0x400;   // SHF_TLS: thread-local
 
 // The largest of the headers below: the 64-bit file header and section
 // header.
@@ -40,15 +52,26 @@ struct ClassLayout {
     Field phentsize; // e_phentsize: the size of one program header
     Field phnum;     // e_phnum: the count of program headers
     Field shentsize; // e_shentsize: the size of one section header
+    Field shnum;     // e_shnum: the count of section headers
+    Field shstrndx;  // e_shstrndx: the section that holds the sections' names
 
     std::size_t programHeaderSize;
     Field type;   // p_type
     Field offset; // p_offset: where the segment's bytes are in the file
+    Field vaddr;  // p_vaddr: the run (virtual) address
     Field paddr;  // p_paddr: the load (physical) address
     Field filesz; // p_filesz: how many bytes the file holds
+    Field memsz;  // p_memsz: how many bytes the segment takes in memory
 
     std::size_t sectionHeaderSize;
-    Field shInfo; // sh_info of section header 0: the extended count
+    Field shName;   // sh_name: where the name begins in the name table
+    Field shType;   // sh_type
+    Field shFlags;  // sh_flags
+    Field shAddr;   // sh_addr: the run address
+    Field shOffset; // sh_offset: where the contents are in the file
+    Field shSize;   // sh_size: their size (section header 0: the extended count of sections)
+    Field shLink;   // sh_link (section header 0: the extended name table index)
+    Field shInfo;   // sh_info of section header 0: the extended count of program headers
 };
 
 inline constexpr ClassLayout kLayout32{
@@ -58,12 +81,23 @@ inline constexpr ClassLayout kLayout32{
     .phentsize = {42, 2},
     .phnum = {44, 2},
     .shentsize = {46, 2},
+    .shnum = {48, 2},
+    .shstrndx = {50, 2},
     .programHeaderSize = 32,
     .type = {0, 4},
     .offset = {4, 4},
+    .vaddr = {8, 4},
     .paddr = {12, 4},
     .filesz = {16, 4},
+    .memsz = {20, 4},
     .sectionHeaderSize = 40,
+    .shName = {0, 4},
+    .shType = {4, 4},
+    .shFlags = {8, 4},
+    .shAddr = {12, 4},
+    .shOffset = {16, 4},
+    .shSize = {20, 4},
+    .shLink = {24, 4},
     .shInfo = {28, 4},
 };
 
@@ -74,12 +108,23 @@ inline constexpr ClassLayout kLayout64{
     .phentsize = {54, 2},
     .phnum = {56, 2},
     .shentsize = {58, 2},
+    .shnum = {60, 2},
+    .shstrndx = {62, 2},
     .programHeaderSize = 56,
     .type = {0, 4},
     .offset = {8, 8},
+    .vaddr = {16, 8},
     .paddr = {24, 8},
     .filesz = {32, 8},
+    .memsz = {40, 8},
     .sectionHeaderSize = 64,
+    .shName = {0, 4},
+    .shType = {4, 4},
+    .shFlags = {8, 8},
+    .shAddr = {16, 8},
+    .shOffset = {24, 8},
+    .shSize = {32, 8},
+    .shLink = {40, 4},
     .shInfo = {44, 4},
 };
 

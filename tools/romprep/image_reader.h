@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace romprep {
 
@@ -38,7 +39,7 @@ private:
 
 // Receives the data of one image, piece by piece, in the order the file
 // holds it. Addresses are those the image gives (the load address of an
-// ELF segment, the full address of a record); pieces may overlap, come in
+// ELF section or segment, the full address of a record); pieces may overlap, come in
 // any order and reach beyond 32 bits.
 class IDataSink {
 public:
@@ -46,15 +47,63 @@ public:
     // `count` bytes (at least 1) at `address`. Returns false to stop the
     // reading; the sink then holds the reason itself.
     virtual bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) = 0;
+
+    // What the ELF reader tells beside the data, for the messages and the
+    // summary; a sink that needs none of it ignores it.
+    // The pieces up to the next call hold the contents of the section
+    // `name`; the empty name: of no section (a file without sections).
+    virtual void Section(std::string_view /*name*/) {}
+    // `size` bytes (at least 1) from the run address `address` on that the
+    // program expects to hold zeros and the file gives no bytes for: an
+    // allocated section without contents (`what` "section .bss"), or the
+    // memory of a loadable segment past its bytes in a file without
+    // sections (`what` "segment 2").
+    virtual void Zeros(std::string_view /*what*/, std::uint64_t /*address*/, std::uint64_t /*size*/) {}
+    // The allocated section `name` was left out, as the options asked.
+    virtual void LeftOut(std::string_view /*name*/) {}
 };
 
 // Every reader returns true when the whole image was read and handed over.
 // It returns false with `error` set to what is wrong, for text formats
 // beginning with the line number ("line 12: checksum error"), or false
 // with `error` empty when the sink stopped it.
-bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error);
-bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error);
-bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error);
+//
+// A text image ends with its end record (a termination record S7, S8 or
+// S9, or a count record S5 or S6 that agrees; the Intel HEX end-of-file
+// record) after its last data record, and an S-record count record counts
+// the data records before it since the start or the last termination
+// record. A file without the end record looks cut short (a copy or a
+// download that stopped at a line end), and one whose count disagrees has
+// lost records or gained some:
+// both are refused, since a ROM of them would hold the fill byte where the
+// program was. A missing end record alone is accepted when the options say
+// so; a count that disagrees never is.
+struct TextImageOptions {
+    bool bMissingEndAccepted = false;
+};
+bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options);
+bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options);
+inline bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error)
+{
+    return ReadSRecordImage(source, sink, error, TextImageOptions{});
+}
+inline bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
+{
+    return ReadIntelHexImage(source, sink, error, TextImageOptions{});
+}
+// An ELF image is what the toolchain's own S-records and Intel HEX hold:
+// the allocated sections with contents (not .bss), at their load
+// addresses; a file without section headers gives the bytes the file holds
+// of each loadable segment at its load address. The options name sections
+// to leave out (exactly, every section of that name).
+struct ElfImageOptions {
+    std::vector<std::string> removedSections;
+};
+bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error, const ElfImageOptions& options);
+inline bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error)
+{
+    return ReadElfImage(source, sink, error, ElfImageOptions{});
+}
 // The whole file as bytes from `address` on. A raw binary is ROM bytes one
 // for one, so a file larger than the largest ROM (rom_limits.h) is refused
 // once that much is read: an endless file (a device) ends the run too.

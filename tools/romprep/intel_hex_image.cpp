@@ -5,7 +5,8 @@
 // extended segment (02) or extended linear (04) address record set; start
 // address records (03, 05) are checked and passed over. An end-of-file
 // record (01) sets the base back to 0, and the records after it are read
-// too, so that two files joined into one give both images.
+// too, so that two files joined into one give both images; each of them
+// ends with its own end-of-file record.
 
 #include "image_reader.h"
 #include "text_lines.h"
@@ -129,7 +130,7 @@ bool HandOver(const HexRecord& record, const AddressBase& base, IDataSink& sink)
 
 } // namespace
 
-bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
+bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options)
 {
     error.clear();
     TextLines lines(source);
@@ -137,6 +138,8 @@ bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
     std::string problem;
     AddressBase base;
     bool bAnyData = false;
+    bool bEnded = false; // an end-of-file record follows the last data byte
+    std::uint64_t lastRecordLine = 0;
     std::string_view line;
     while (lines.Next(line, error)) {
         line = TrimTrailingBlanks(line);
@@ -147,6 +150,7 @@ bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
             error = LineError(lines.LineNumber(), problem);
             return false;
         }
+        lastRecordLine = lines.LineNumber();
         switch (record.type) {
         case kData:
             if (record.dataCount == 0)
@@ -159,6 +163,7 @@ bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
                 return false;
             }
             bAnyData = true;
+            bEnded = false;
             // A sink that stops the reading holds the reason; `error`
             // stays empty.
             if (!HandOver(record, base, sink))
@@ -166,6 +171,7 @@ bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
             break;
         case kEndOfFile:
             base = AddressBase{};
+            bEnded = true;
             break;
         case kExtendedSegmentAddress:
             base = AddressBase{AddressValue(record) << 4, true};
@@ -183,6 +189,11 @@ bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
     // and end-of-file records only) holds no image to write.
     if (!bAnyData) {
         error = "no data records";
+        return false;
+    }
+    if (!bEnded && !options.bMissingEndAccepted) {
+        error = LineError(lastRecordLine, "the file ends without an end-of-file record (type 01) after its data: "
+                                          "it looks cut short (--allow-missing-end takes it as it is)");
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "platform/raw_output_file.h"
 
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -143,24 +144,26 @@ std::string FormatRomDataFile(const RomTarget& target, const std::uint8_t* rom)
 
 bool WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const std::string& path, std::string& error)
 {
-    error = "cannot write " + path;
     CRawOutputFile file;
-    bool bFoldersCreated = false;
-    if (!CreateOutputWithFolders(file, path, "RomPrep.tmp", bFoldersCreated)) {
-        if (file.Refusal() == platform::OutputRefusal::ReadOnly)
-            error += ": the file is read-only";
-        else if (file.Refusal() == platform::OutputRefusal::Folder)
-            error += ": it is a folder";
-        return false;
-    }
-    const bool bWritten = FormatPieces(target, rom, [&file](const char* data, std::size_t size) {
-        return file.Write(data, size) != 0;
-    });
+    std::vector<std::string> createdFolders;
+    const bool bOpened = CreateOutputWithFolders(file, path, "RomPrep.tmp", createdFolders) != 0;
     // An output given up leaves the earlier file as it was.
-    if (!bWritten || !file.CommitOutput())
-        return false;
-    error.clear();
-    return true;
+    const bool bWritten = bOpened && FormatPieces(target, rom, [&file](const char* data, std::size_t size) {
+        return file.Write(data, size) != 0;
+    }) && file.CommitOutput();
+    if (bWritten)
+        return true;
+    // A run that fails leaves no folder it made.
+    file.Close();
+    RemoveFolderLevels(createdFolders);
+    error = "cannot write " + path;
+    if (file.Refusal() == platform::OutputRefusal::ReadOnly)
+        error += ": the file is read-only";
+    else if (file.Refusal() == platform::OutputRefusal::Folder)
+        error += ": it is a folder";
+    else if (!file.ErrorText().empty())
+        error += ": " + file.ErrorText();
+    return false;
 }
 
 } // namespace romprep

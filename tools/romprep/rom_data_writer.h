@@ -2,7 +2,9 @@
 // The ROM data file that a section's checker accepts as it stands, written
 // like every file of ours: under a temporary name in its folder (missing
 // folders created), synced, and renamed over the final name only when
-// complete, so an earlier file survives every failure.
+// complete, so an earlier file survives every failure, and a failure
+// leaves none of the folders it made. Its message says why, in the
+// system's words ("cannot write rom.s: No space left on device").
 //
 // Motorola S: an S0 header, S2 records of one length from the ROM's first
 // address exactly to its end, and S8. Intel HEX: data records of one length

@@ -21,12 +21,23 @@ void RomImage::Span::Add(std::uint64_t from, std::uint64_t to)
 }
 
 RomImage::RomImage(std::uint64_t first, std::uint64_t size, std::uint8_t fill)
-    : m_first(first), m_bytes(size, fill), m_written((size + 63) / 64, 0)
+    : m_first(first), m_bytes(size, fill), m_written((size + 63) / 64, 0), m_inputWritten((size + 63) / 64, 0)
 {
 }
 
 void RomImage::BeginInput(const std::string& name)
 {
+    // The marks of the input before, which lie within its range.
+    if (!m_inputs.empty() && m_states.back().bAnyPiece && !m_bytes.empty()) {
+        const InputSummary& last = m_inputs.back();
+        const std::uint64_t romLast = m_first + m_bytes.size() - 1;
+        if (last.high >= m_first && last.low <= romLast) {
+            const std::uint64_t from = (std::max(last.low, m_first) - m_first) >> 6;
+            const std::uint64_t to = (std::min(last.high, romLast) - m_first) >> 6;
+            std::fill(m_inputWritten.begin() + static_cast<std::ptrdiff_t>(from),
+                      m_inputWritten.begin() + static_cast<std::ptrdiff_t>(to + 1), 0);
+        }
+    }
     m_inputs.push_back(InputSummary{name, 0, 0, 0});
     m_states.emplace_back();
 }
@@ -116,6 +127,69 @@ bool RomImage::FindChangedByte(std::uint64_t offset, const std::uint8_t* bytes, 
     });
 }
 
+std::uint64_t RomImage::GivenBytes(std::uint64_t offset, std::uint64_t count) const
+{
+    std::uint64_t given = 0;
+    ForEachWordRun(offset, static_cast<std::size_t>(count), [&](std::uint64_t at, std::size_t, std::size_t, std::uint64_t mask) {
+        given += static_cast<std::uint64_t>(std::popcount(m_written[at >> 6] & mask));
+        return true;
+    });
+    return given;
+}
+
+bool RomImage::NextGivenRun(std::uint64_t from, std::uint64_t& first, std::uint64_t& count) const
+{
+    // Word by word; the bits past the ROM's end are never set.
+    const std::uint64_t size = m_bytes.size();
+    std::uint64_t at = from;
+    while (at < size) {
+        const std::uint64_t word = m_written[at >> 6] >> (at & 63);
+        if (word != 0) {
+            at += static_cast<std::uint64_t>(std::countr_zero(word));
+            break;
+        }
+        at = (at | 63) + 1;
+    }
+    if (at >= size)
+        return false;
+    first = at;
+    while (at < size) {
+        const std::uint64_t clear = ~m_written[at >> 6] >> (at & 63);
+        if (clear != 0) {
+            at += static_cast<std::uint64_t>(std::countr_zero(clear));
+            break;
+        }
+        at = (at | 63) + 1;
+    }
+    count = std::min(at, size) - first;
+    return true;
+}
+
+void RomImage::MarkInput(std::uint64_t offset, std::size_t count)
+{
+    InputSummary& summary = m_inputs.back();
+    ForEachWordRun(offset, count, [&](std::uint64_t at, std::size_t, std::size_t, std::uint64_t mask) {
+        std::uint64_t& word = m_inputWritten[at >> 6];
+        summary.bytes += static_cast<std::uint64_t>(std::popcount(mask & ~word));
+        word |= mask;
+        return true;
+    });
+}
+
+std::vector<RomImage::Range> RomImage::InputRanges(std::size_t index) const
+{
+    std::vector<Span> spans = m_states[index].spans;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    std::vector<Range> ranges;
+    for (const Span& span : spans) {
+        if (!ranges.empty() && span.first <= ranges.back().last + 1)
+            ranges.back().last = std::max(ranges.back().last, span.last);
+        else
+            ranges.push_back(Range{span.first, span.last});
+    }
+    return ranges;
+}
+
 void RomImage::StoreInside(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count)
 {
     std::memcpy(&m_bytes[offset], bytes, count);
@@ -135,9 +209,9 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
     InputState& state = m_states.back();
     // The last address, kept within 64 bits.
     const std::uint64_t last = address + std::min<std::uint64_t>(count - 1, ~0ull - address);
-    summary.low = summary.bytes == 0 ? address : std::min(summary.low, address);
-    summary.high = summary.bytes == 0 ? last : std::max(summary.high, last);
-    summary.bytes += count;
+    summary.low = state.bAnyPiece ? std::min(summary.low, address) : address;
+    summary.high = state.bAnyPiece ? std::max(summary.high, last) : last;
+    state.bAnyPiece = true;
 
     const std::uint64_t romLast = m_first + m_bytes.size() - 1;
     if (address >= m_first && last <= romLast && count <= 64) {
@@ -156,14 +230,25 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
             if (next)
                 *next |= highMask;
             m_nWritten += count;
+            // No image gave these bytes, so this one has not either.
+            m_inputWritten[offset >> 6] |= lowMask;
+            if (next)
+                m_inputWritten[(offset >> 6) + 1] |= highMask;
+            summary.bytes += count;
             AddSpan(state, address, last);
             return true;
         }
     }
-    if (address < m_first)
-        state.below.Add(address, std::min(last, m_first - 1));
-    if (last > romLast)
-        state.above.Add(std::max(address, romLast + 1), last);
+    if (address < m_first) {
+        const std::uint64_t to = std::min(last, m_first - 1);
+        state.below.Add(address, to);
+        summary.bytes += to - address + 1;
+    }
+    if (last > romLast) {
+        const std::uint64_t from = std::max(address, romLast + 1);
+        state.above.Add(from, last);
+        summary.bytes += last - from + 1;
+    }
     if (last < m_first || address > romLast)
         return true;
 
@@ -181,18 +266,17 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
         return false;
     }
     StoreInside(from - m_first, inside, n);
+    MarkInput(from - m_first, n);
     AddSpan(state, from, to);
     return true;
 }
 
-bool RomImage::EndInput()
+std::string RomImage::OutsideRanges() const
 {
-    if (m_states.empty())
-        return true;
-    const InputState& state = m_states.back();
-    if (!state.below.bAny && !state.above.bAny)
-        return true;
     std::string ranges;
+    if (m_states.empty())
+        return ranges;
+    const InputState& state = m_states.back();
     for (const Span* span : {&state.below, &state.above}) {
         if (!span->bAny)
             continue;
@@ -200,6 +284,14 @@ bool RomImage::EndInput()
             ranges += " and ";
         ranges += HexAddress(span->first) + "-" + HexAddress(span->last);
     }
+    return ranges;
+}
+
+bool RomImage::EndInput()
+{
+    const std::string ranges = OutsideRanges();
+    if (ranges.empty())
+        return true;
     m_strError = m_inputs.back().name + ": data at " + ranges + " lies outside the ROM " + HexAddress(m_first)
         + "-" + HexAddress(m_first + m_bytes.size() - 1);
     return false;

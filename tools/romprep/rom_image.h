@@ -32,7 +32,10 @@ public:
 
     struct InputSummary {
         std::string name;
-        std::uint64_t bytes = 0; // data bytes the image gave
+        // The addresses the image gave bytes at: a byte given twice (a file
+        // of two copies of one image, records repeated) counts once. Data
+        // outside the ROM, which is never kept, counts as often as given.
+        std::uint64_t bytes = 0;
         std::uint64_t low = 0;   // lowest and highest address of them
         std::uint64_t high = 0;
     };
@@ -43,6 +46,29 @@ public:
     // Bytes of the ROM that no image gave: they hold the fill byte.
     std::uint64_t FilledBytes() const { return m_bytes.size() - m_nWritten; }
     const std::uint8_t* Bytes() const { return m_bytes.data(); }
+    // Whether an image gave the byte at this offset into the ROM, and how
+    // many of the `count` bytes from `offset` on an image gave.
+    bool IsGiven(std::uint64_t offset) const { return IsWritten(offset); }
+    std::uint64_t GivenBytes(std::uint64_t offset, std::uint64_t count) const;
+    // The next run of bytes an image gave at or after offset `from`: its
+    // first offset and its length. False when no byte from there on was given.
+    bool NextGivenRun(std::uint64_t from, std::uint64_t& first, std::uint64_t& count) const;
+
+    // Where the bytes of input `index` lie inside the ROM, as ranges of
+    // addresses (first and last, inclusive) in address order, those that
+    // touch joined. Complete unless the input gave more scattered pieces
+    // than the image keeps (SpansComplete).
+    struct Range {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+    };
+    std::vector<Range> InputRanges(std::size_t index) const;
+    bool SpansComplete(std::size_t index) const { return !m_states[index].bSpansFull; }
+
+    // The data of the current input that lies outside the ROM, as EndInput
+    // names it ("0x000000-0x003FFF and 0x010000-0x0100FF"); empty when all
+    // of it lies inside.
+    std::string OutsideRanges() const;
 
     // Where the inputs' bytes lie is kept as spans of addresses, of all
     // inputs together at most this many (24 bytes each: 6 MiB): an image's
@@ -66,9 +92,12 @@ private:
         bool bSpansFull = false; // no more are kept: its later bytes may go unnamed
         Span below;              // its data before the ROM
         Span above;              // and after it
+        bool bAnyPiece = false;  // it gave a piece (the summary's range is set)
     };
     void AddSpan(InputState& state, std::uint64_t from, std::uint64_t to);
     bool IsWritten(std::uint64_t offset) const { return (m_written[offset >> 6] >> (offset & 63)) & 1u; }
+    // Marks bytes the current input gave, counting those it had not given yet.
+    void MarkInput(std::uint64_t offset, std::size_t count);
     std::string InputHolding(std::uint64_t address) const;
     // On offsets into the ROM: whether a byte given before differs (then
     // `changed` is its offset), and the store of bytes none of which does.
@@ -80,6 +109,7 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::vector<std::uint64_t> m_written; // one bit per byte of the ROM
     std::uint64_t m_nWritten = 0;
+    std::vector<std::uint64_t> m_inputWritten; // the bytes the current input gave, a bit each
     std::vector<InputSummary> m_inputs;
     std::vector<InputState> m_states;
     std::size_t m_nSpans = 0; // of all inputs

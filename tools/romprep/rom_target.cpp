@@ -60,6 +60,7 @@ bool SelectRomTarget(const CDeviceInfo& model, int n, RomTarget& target, std::st
     target.dataFilePath = file->m_strPath;
     target.first = section->m_dwRomStart;
     target.size = section->m_dwRomSize;
+    target.sectionSize = target.size;
     const std::string name = "ROM section " + std::to_string(n);
     if (target.size == 0) {
         error = name + " has a ROM size of 0";

@@ -17,6 +17,8 @@ struct RomTarget {
     WORD kind = KIND_MOTOROLA_S;
     std::uint64_t first = 0;  // the ROM's first address in the images
     std::uint64_t size = 0;   // its bytes (an Intel HEX section: at most 64 KiB)
+    std::uint64_t sectionSize = 0; // the ROM size the section gives: more than `size`
+                                   // where an Intel HEX section gives more than 64 KiB
     int recordBytes = 0;      // data bytes of every output record
     std::string dataFilePath; // the input file of the INI file that holds it
 };

@@ -75,6 +75,9 @@ bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options
     std::vector<std::optional<std::uint64_t>> binaryAt; // per operand
     std::optional<std::uint64_t> pendingBinary;
     std::string pendingBinaryText;
+    std::vector<std::optional<AddressOffset>> offsets; // per operand
+    std::optional<AddressOffset> pendingOffset;
+    std::string pendingOffsetText;
     bool bOptionsEnd = false;
     while (walk.next < argc) {
         const std::string word = argv[walk.next++];
@@ -82,6 +85,8 @@ bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options
             operands.push_back(word);
             binaryAt.push_back(pendingBinary);
             pendingBinary.reset();
+            offsets.push_back(pendingOffset);
+            pendingOffset.reset();
             continue;
         }
         std::string value;
@@ -119,6 +124,21 @@ bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options
                 return false;
             }
             options.fill = static_cast<std::uint8_t>(number);
+        } else if (word == "--map") {
+            options.bMap = true;
+        } else if (word == "--allow-missing-end") {
+            options.bMissingEndAccepted = true;
+        } else if (IsLong(word, "--addresses")) {
+            if (!TakeValue(walk, word, std::strlen("--addresses"), value, error))
+                return false;
+            if (value == "absolute") {
+                options.addresses = RomprepOptions::Addresses::Absolute;
+            } else if (value == "relative") {
+                options.addresses = RomprepOptions::Addresses::Relative;
+            } else {
+                error = "invalid value '" + value + "' for --addresses (absolute or relative)";
+                return false;
+            }
         } else if (IsLong(word, "--binary-at")) {
             if (!TakeValue(walk, word, std::strlen("--binary-at"), value, error))
                 return false;
@@ -128,6 +148,24 @@ bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options
             }
             pendingBinary = number;
             pendingBinaryText = value;
+        } else if (IsLong(word, "--offset")) {
+            if (!TakeValue(walk, word, std::strlen("--offset"), value, error))
+                return false;
+            AddressOffset offset;
+            if (!ParseAddressOffset(value, offset)) {
+                error = "invalid offset '" + value + "' for --offset (an address, - before it to move down)";
+                return false;
+            }
+            pendingOffset = offset;
+            pendingOffsetText = value;
+        } else if (IsLong(word, "--remove-section")) {
+            if (!TakeValue(walk, word, std::strlen("--remove-section"), value, error))
+                return false;
+            if (value.empty()) {
+                error = "the section name of --remove-section is empty";
+                return false;
+            }
+            options.removedSections.push_back(value);
         } else {
             error = "unknown option '" + word + "'";
             return false;
@@ -137,8 +175,16 @@ bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options
         error = "--binary-at " + pendingBinaryText + " names no image after it";
         return false;
     }
+    if (pendingOffset) {
+        error = "--offset " + pendingOffsetText + " names no image after it";
+        return false;
+    }
     if (operands.empty()) {
         error = "no device INI file given";
+        return false;
+    }
+    if (offsets[0]) {
+        error = "--offset stands before the device INI file " + operands[0] + "; it names the image after it";
         return false;
     }
     if (binaryAt[0]) {
@@ -151,13 +197,13 @@ bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options
     }
     options.iniPath = operands[0];
     for (std::size_t i = 1; i < operands.size(); ++i)
-        options.images.push_back(ImageArgument{operands[i], binaryAt[i]});
+        options.images.push_back(ImageArgument{operands[i], binaryAt[i], offsets[i]});
     return true;
 }
 
 std::string RomprepUsage()
 {
-    return "Usage: romprep [-o OUT] [--section N] [--fill BYTE] DEVICE.INI IMAGE...\n"
+    return "Usage: romprep [OPTION]... DEVICE.INI [--binary-at ADDRESS] IMAGE...\n"
            "       romprep --help | --version\n"
            "\n"
            "Merges toolchain images (Motorola S-records, Intel HEX, ELF executables; raw\n"
@@ -171,6 +217,19 @@ std::string RomprepUsage()
            "  --section N          the N-th ROM section of DEVICE.INI, from 1 (default 1)\n"
            "  --fill BYTE          the byte for gaps (default 0xFF)\n"
            "  --binary-at ADDRESS  read the next IMAGE as raw binary loaded at ADDRESS\n"
+           "  --offset ADDRESS     add ADDRESS to the addresses of the next IMAGE\n"
+           "                       (-ADDRESS: take it off), for a program linked for\n"
+           "                       other addresses than the ROM's\n"
+           "  --remove-section NAME\n"
+           "                       leave out the section NAME (exactly) of every ELF\n"
+           "                       IMAGE, as objcopy -R does; repeatable\n"
+           "  --allow-missing-end  take an S-record or Intel HEX image that has no end\n"
+           "                       record after its data (refused: it looks cut short)\n"
+           "  --addresses absolute|relative\n"
+           "                       take the images' addresses as the ROM's own, or as\n"
+           "                       counted from its start (default: the ROM's own; for\n"
+           "                       an Intel HEX ROM off 0, the view that holds the image)\n"
+           "  --map                add a map of the ROM to the summary\n"
            "  --help               print this text\n"
            "  --version            print the version\n"
            "\n"

@@ -1,11 +1,15 @@
 #pragma once
 // The command line of romprep, GNU style:
 //
-//   romprep [-o OUT] [--section N] [--fill BYTE] DEVICE.INI IMAGE...
+//   romprep [OPTION]... DEVICE.INI [--binary-at ADDRESS] IMAGE...
 //
 // Options may stand anywhere before "--"; "--binary-at ADDRESS" makes the
-// next image raw binary loaded at ADDRESS. Long options take their value
+// next image raw binary loaded at ADDRESS, "--offset ADDRESS" moves the
+// addresses of the next image, and "--remove-section NAME" (repeatable)
+// leaves that section of every ELF image out. Long options take their value
 // after "=" or as the next word, -o also glued to it (-oOUT).
+
+#include "address_offset.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +21,7 @@ namespace romprep {
 struct ImageArgument {
     std::string path;
     std::optional<std::uint64_t> binaryAt; // raw binary at this address
+    std::optional<AddressOffset> offset;   // added to its addresses
 };
 
 struct RomprepOptions {
@@ -25,6 +30,13 @@ struct RomprepOptions {
     std::optional<std::string> output;
     int nSection = 1;
     std::uint8_t fill = 0xFF;
+    bool bMap = false;               // --map: the ROM map in the summary
+    bool bMissingEndAccepted = false; // --allow-missing-end
+    // --addresses: how the images' addresses are taken (address_view.h);
+    // ByRange unless the user chose.
+    enum class Addresses { ByRange, Absolute, Relative };
+    Addresses addresses = Addresses::ByRange;
+    std::vector<std::string> removedSections; // --remove-section: of every ELF image
     std::string iniPath;
     std::vector<ImageArgument> images;
 };

@@ -1,9 +1,12 @@
 #include "romprep_run.h"
 
+#include "address_view.h"
 #include "file_byte_source.h"
+#include "image_placement.h"
 #include "rom_checksums.h"
 #include "rom_data_writer.h"
 #include "rom_image.h"
+#include "rom_map.h"
 #include "rom_target.h"
 
 #include "model/device_info.h"
@@ -11,13 +14,25 @@
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace romprep {
 
 namespace {
 
-bool ReadImage(const ImageArgument& image, RomImage& rom, ImageFormat& format, std::string& error)
+// Where the ROM lies in the images' addresses, for the advice on data
+// outside it and the warnings on .bss inside it; what an image left.
+struct Placing {
+    std::uint64_t romFirst = 0;
+    std::uint64_t romSize = 0;
+    bool bAdvice = true;                // false where the run chooses a view by the image
+    std::vector<std::string> warnings;  // of all images
+    std::vector<std::string> leftOut;   // the sections the current image left out
+};
+
+bool ReadImage(const ImageArgument& image, const RomprepOptions& options, AddressViews& views, ImageFormat& format,
+               Placing& placing, std::string& error)
 {
     FileByteSource source;
     if (!source.Open(image.path)) {
@@ -37,43 +52,79 @@ bool ReadImage(const ImageArgument& image, RomImage& rom, ImageFormat& format, s
             + ": not an image in a known format (S-records, Intel HEX, ELF; raw binary needs --binary-at ADDRESS)";
         return false;
     }
-    rom.BeginInput(image.path);
+    views.BeginInput(image.path);
+    ImagePlacement sink(views.Sink(), placing.romFirst, placing.romSize, image.offset.value_or(AddressOffset{}),
+                        image.path);
+    const ElfImageOptions elf{options.removedSections};
+    TextImageOptions text;
+    text.bMissingEndAccepted = options.bMissingEndAccepted;
     std::string problem;
     bool bRead = false;
     switch (format) {
-    case ImageFormat::SRecord: bRead = ReadSRecordImage(source, rom, problem); break;
-    case ImageFormat::IntelHex: bRead = ReadIntelHexImage(source, rom, problem); break;
-    case ImageFormat::Elf: bRead = ReadElfImage(source, rom, problem); break;
-    case ImageFormat::Unknown: bRead = ReadBinaryImage(source, *image.binaryAt, rom, problem); break;
+    case ImageFormat::SRecord: bRead = ReadSRecordImage(source, sink, problem, text); break;
+    case ImageFormat::IntelHex: bRead = ReadIntelHexImage(source, sink, problem, text); break;
+    case ImageFormat::Elf: bRead = ReadElfImage(source, sink, problem, elf); break;
+    case ImageFormat::Unknown: bRead = ReadBinaryImage(source, *image.binaryAt, sink, problem); break;
     }
     if (!bRead) {
-        error = problem.empty() ? rom.Error() : image.path + ": " + problem;
+        // A sink that stopped the reading holds the reason.
+        error = !problem.empty() ? image.path + ": " + problem : !sink.Error().empty() ? sink.Error() : views.Error();
         return false;
     }
     if (source.Failed()) {
         error = readError;
         return false;
     }
-    if (!rom.EndInput()) {
-        error = rom.Error();
+    if (!views.EndInput()) {
+        // Data outside the ROM: the message that says which option fits.
+        const std::string advice = placing.bAdvice ? sink.OutsideAdvice() : "";
+        error = advice.empty() ? views.Error() : advice;
         return false;
     }
+    for (const std::string& warning : sink.ZeroWarnings(options.fill))
+        placing.warnings.push_back(warning);
+    placing.leftOut = sink.LeftOutSections();
     return true;
 }
 
+// What the summary adds to an image's line: the options that changed what
+// it gave, as the command line gave them.
+std::string ImageNote(const ImageArgument& image, const std::vector<std::string>& leftOut)
+{
+    std::string note;
+    if (image.offset)
+        note += " --offset " + OffsetText(*image.offset);
+    for (const std::string& name : leftOut)
+        note += " --remove-section " + name;
+    return note.empty() ? note : " (" + note.substr(1) + ")";
+}
+
 std::string Summary(const RomprepOptions& options, const RomTarget& target, const RomImage& rom,
-                    const std::vector<ImageFormat>& formats, const std::string& outputPath)
+                    const AddressViews& views, const std::vector<ImageFormat>& formats,
+                    const std::vector<std::string>& notes, const std::string& outputPath)
 {
     std::string text;
     for (std::size_t i = 0; i < rom.Inputs().size(); ++i) {
         const RomImage::InputSummary& input = rom.Inputs()[i];
         const std::string format = options.images[i].binaryAt ? "raw binary" : ImageFormatName(formats[i]);
+        // The addresses as the image gives them.
+        const AddressView view = views.Taken()[i];
+        const std::uint64_t shift = view == AddressView::Relative ? rom.First() : 0;
         text += input.name + ": " + format + ", " + std::to_string(input.bytes) + " bytes at "
-            + HexAddress(input.low) + "-" + HexAddress(input.high) + "\n";
+            + HexAddress(input.low - shift) + "-" + HexAddress(input.high - shift) + notes[i];
+        if (views.ViewsShown())
+            text += ", " + ViewText(view, rom.First());
+        text += "\n";
     }
     text += "ROM section " + std::to_string(target.nSection) + " of " + options.iniPath + ": "
         + (target.kind == KIND_MOTOROLA_S ? "Motorola S" : "Intel HEX") + ", " + HexAddress(rom.First()) + "-"
         + HexAddress(rom.First() + rom.Size() - 1) + " (" + std::to_string(rom.Size()) + " bytes)\n";
+    if (target.sectionSize > target.size)
+        text += "note: the section gives a ROM size of " + std::to_string(target.sectionSize)
+            + " bytes; its Intel HEX data counts 16-bit addresses, so the ROM is the first "
+            + std::to_string(target.size) + "\n";
+    if (options.bMap)
+        text += FormatRomMap(rom, options.fill);
     text += "filled: " + std::to_string(rom.FilledBytes()) + " bytes of " + HexAddress(options.fill, 2) + "\n";
     text += "16-bit sum: " + HexAddress(Sum16(rom.Bytes(), rom.Size()), 4) + "\n";
     text += "CRC-32: " + HexAddress(Crc32(rom.Bytes(), rom.Size()), 8) + "\n";
@@ -140,16 +191,36 @@ int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err
     }
 
     RomImage rom(target.first, target.size, options.fill);
+    // The Intel HEX data file counts from the ROM's first byte, which
+    // toolchains do not: its images are taken in the view that holds them.
+    using Addresses = RomprepOptions::Addresses;
+    AddressViews views(rom, target.kind == KIND_INTEL_HEX && options.addresses == Addresses::ByRange,
+                       options.addresses == Addresses::Relative ? AddressView::Relative : AddressView::Absolute);
+    Placing placing;
+    placing.romFirst = options.addresses == Addresses::Relative ? 0 : target.first;
+    placing.romSize = target.size;
+    placing.bAdvice = !(target.kind == KIND_INTEL_HEX && options.addresses == Addresses::ByRange && target.first != 0);
     std::vector<ImageFormat> formats;
+    std::vector<std::string> notes;
+    std::vector<std::string> leftOut; // by any image
     for (const ImageArgument& image : options.images) {
         ImageFormat format = ImageFormat::Unknown;
-        if (!ReadImage(image, rom, format, error))
+        if (!ReadImage(image, options, views, format, placing, error))
             return Fail(err, error);
         formats.push_back(format);
+        notes.push_back(ImageNote(image, placing.leftOut));
+        leftOut.insert(leftOut.end(), placing.leftOut.begin(), placing.leftOut.end());
     }
+    // A name that matched nothing may be mistyped: the section it meant is in.
+    for (const std::string& name : options.removedSections)
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
+            placing.warnings.push_back("--remove-section " + name
+                                       + ": no ELF image has an allocated section of that name");
     if (!WriteRomDataFile(target, rom.Bytes(), outputPath, error))
         return Fail(err, error);
-    out += Summary(options, target, rom, formats, outputPath);
+    for (const std::string& warning : placing.warnings)
+        err += "romprep: warning: " + warning + "\n";
+    out += Summary(options, target, rom, views, formats, notes, outputPath);
     return 0;
 }
 

@@ -5,7 +5,9 @@
 // Data records (S1, S2, S3) are handed over at their address; header (S0),
 // count (S5, S6) and termination records (S7, S8, S9) are checked and
 // passed over. Records after a termination record are read too, so that
-// two files joined into one give both images.
+// two files joined into one give both images; each of them ends with its
+// own termination record, and its count records count its own data
+// records.
 
 #include "image_reader.h"
 #include "text_lines.h"
@@ -70,15 +72,34 @@ const char* ParseSRecord(std::string_view line, std::array<std::uint8_t, 256>& b
 }
 
 bool IsDataRecord(int type) { return type >= 1 && type <= 3; }
+bool IsCountRecord(int type) { return type == 5 || type == 6; }
+bool IsTerminationRecord(int type) { return type >= 7; }
+
+// A count record holds the low 16 (S5) or 24 bits (S6) of the count; a
+// writer that passes 65535 records with S5 keeps the low bits.
+bool CountAgrees(const SRecord& record, std::uint64_t dataRecords)
+{
+    const std::uint64_t mask = record.type == 5 ? 0xFFFF : 0xFFFFFF;
+    return (dataRecords & mask) == record.address;
+}
+
+std::string CountProblem(const SRecord& record, std::uint64_t dataRecords)
+{
+    return "the S" + std::to_string(record.type) + " record counts " + std::to_string(record.address)
+        + " data records, but " + std::to_string(dataRecords) + " stand before it: the file looks cut short or damaged";
+}
 
 } // namespace
 
-bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error)
+bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options)
 {
     error.clear();
     TextLines lines(source);
     std::array<std::uint8_t, 256> bytes{};
     bool bAnyData = false;
+    bool bEnded = false;             // a termination or count record follows the last data byte
+    std::uint64_t dataRecords = 0;   // since the start or the last termination record
+    std::uint64_t lastRecordLine = 0;
     std::string_view line;
     while (lines.Next(line, error)) {
         line = TrimTrailingBlanks(line);
@@ -89,8 +110,27 @@ bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error)
             error = LineError(lines.LineNumber(), problem);
             return false;
         }
-        if (!IsDataRecord(record.type) || record.dataCount == 0)
+        lastRecordLine = lines.LineNumber();
+        if (!IsDataRecord(record.type)) {
+            if (IsTerminationRecord(record.type)) {
+                bEnded = true;
+                dataRecords = 0;
+            } else if (IsCountRecord(record.type)) {
+                if (!CountAgrees(record, dataRecords)) {
+                    error = LineError(lines.LineNumber(), CountProblem(record, dataRecords));
+                    return false;
+                }
+                // Every data record before it is there: a writer that knows
+                // no start address may end the file with the count (srec_cat
+                // does).
+                bEnded = true;
+            }
             continue;
+        }
+        ++dataRecords;
+        if (record.dataCount == 0)
+            continue;
+        bEnded = false;
         // Only an S3 record reaches that far: its address is 32 bits wide.
         if (record.dataCount - 1 > kLastTextAddress - record.address) {
             error = LineError(lines.LineNumber(), kPastLastTextAddress);
@@ -107,6 +147,12 @@ bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error)
     // termination records only) holds no image to write.
     if (!bAnyData) {
         error = "no data records";
+        return false;
+    }
+    if (!bEnded && !options.bMissingEndAccepted) {
+        error = LineError(lastRecordLine, "the file ends without a termination record (S7, S8 or S9) or a count "
+                                          "record (S5, S6) after its data: it looks cut short (--allow-missing-end "
+                                          "takes it as it is)");
         return false;
     }
     return true;
