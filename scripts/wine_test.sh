@@ -12,7 +12,8 @@
 #    settings file lives beside ravelist.exe. These run without a display,
 #    so GUI mode reports that it cannot open its window;
 #  - on an X server of its own (Xvfb) in a Wine virtual desktop, runs the
-#    window's tests (tests/win32/), which drive the real dialogs, and one
+#    window's tests (tests/win32/), which drive the real dialogs (their
+#    small-screen ones again on an 800 x 600 desktop at 192 dpi), and one
 #    end-to-end run of the window: ravelist.exe started on the example
 #    order, packed through its Pack dialog by a driver program from
 #    outside, closed with End(&X); its packed file must be the batch run's;
@@ -72,7 +73,7 @@ RAVELIST_WINDOWS_BIN="$bin" "$native/tests/e2e/e2e_tests" --gtest_brief=1
 
 echo "== srecconv.exe: the command-line, conversion and output-file tests"
 SRECCONV_WINDOWS_EXE="$bin/srecconv.exe" "$native/tests/srecconv/srecconv_tests" --gtest_brief=1 \
-  --gtest_filter='Srecconv/CommandLine.*:Srecconv/Wildcards.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/InputReading.*:Srecconv/OutputFile.*:SrecconvOutputFile.*:Srecconv/OutputIdentity.*:Srecconv/Leftovers.*:SrecconvLeftovers.*:Srecconv/StandardOutput.*'
+  --gtest_filter='Srecconv/CommandLine.*:Srecconv/Wildcards.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/Warnings.*:Srecconv/InputReading.*:Srecconv/OutputFile.*:SrecconvOutputFile.*:Srecconv/OutputIdentity.*:Srecconv/Leftovers.*:SrecconvLeftovers.*:Srecconv/StandardOutput.*'
 
 echo "== The window of ravelist.exe (Xvfb, Wine virtual desktop)"
 # A display number of our own, free of other X servers.
@@ -93,6 +94,26 @@ export DISPLAY="$display"
 "$server" -p || true
 
 "$wine" "$bin/win32_window_tests.exe" --gtest_brief=1
+
+echo "== The window on a small screen: 800 x 600 pixels at 192 dots an inch"
+# Wine reads the scale as a program starts: a desktop of that size and the
+# scale for the small-screen tests (which fail there if the screen is not
+# so, and are skipped in the pass above), then the usual ones again.
+small_screen() {
+  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f > /dev/null 2>&1
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f > /dev/null 2>&1
+  "$server" -k 2>/dev/null || true
+  "$server" -w 2>/dev/null || true
+  "$server" -p || true
+}
+small_screen 800x600 192
+RAVELIST_SMALL_SCREEN=1 "$wine" "$bin/win32_window_tests.exe" --gtest_brief=1 --gtest_filter='SmallScreen*' \
+  | tee "$work/small_screen.out"
+grep -q '^\[  PASSED  \] [1-9]' "$work/small_screen.out" || {
+  echo "wine_test: no small-screen test passed" >&2
+  exit 1
+}
+small_screen 1280x800 96
 
 echo "== ravelist.exe end to end: a pack through the Pack dialog, as the batch run packs"
 order="$work/order"
