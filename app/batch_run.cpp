@@ -1,5 +1,6 @@
 #include "app/batch_run.h"
 
+#include "app/app_messages.h"
 #include "app/file_names.h"
 #include "app/run_files.h"
 #include "state/run_state.h"
@@ -10,8 +11,6 @@
 #include "pack/unpacker.h"
 
 namespace {
-
-constexpr const char* kReportLost = "Can't write the report to the standard output stream";
 
 // Reports a failed name check of `path`. Returns 1 when the name passed.
 int CheckOneName(const std::string& path, NameKind kind)
@@ -100,7 +99,7 @@ int RunBatch()
     // report is lost (a full disk behind a redirection) has failed, even
     // though its files are complete and stay.
     if (!ReportBatchResult()) {
-        g_runOptions.m_strError = kReportLost;
+        g_runOptions.m_strError = AppMessageText(AppMessage::ReportLost);
         return 0;
     }
     return 1;
@@ -113,16 +112,16 @@ std::string FormatBatchResult()
         text += g_apszMessages[MSG_ENTRY_PACK_COMPLETED];
         text += '\n';
         for (const auto& file : g_deviceInfo.m_aInputFiles)
-            text += "Input file " + file->m_strPath + "\n";
-        text += "=>\n";
-        text += "Packed to " + g_deviceInfo.m_strPackedFile + "\n";
+            text += FormatAppMessage(AppMessageWithText::InputFileLine, file->m_strPath) + "\n";
+        text += std::string(AppMessageText(AppMessage::ReportArrow)) + "\n";
+        text += FormatAppMessage(AppMessageWithText::PackedToLine, g_deviceInfo.m_strPackedFile) + "\n";
     } else if (g_nRunMode == RUN_MODE_UNPACK) {
         text += g_apszMessages[MSG_ENTRY_UNPACK_COMPLETED];
         text += '\n';
-        text += "Unpacked " + g_deviceInfo.m_strUnpackSource + " to\n";
-        text += "=>\n";
+        text += FormatAppMessage(AppMessageWithText::UnpackedLine, g_deviceInfo.m_strUnpackSource) + "\n";
+        text += std::string(AppMessageText(AppMessage::ReportArrow)) + "\n";
         for (const auto& file : g_deviceInfo.m_aOutputFiles)
-            text += "Output file " + file->m_strPath + "\n";
+            text += FormatAppMessage(AppMessageWithText::OutputFileLine, file->m_strPath) + "\n";
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/app_messages.h"
 #include "app/run_password.h"
 #include "platform/secret_input.h"
 #include "platform/secret_memory.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr const char* kPasswordFileOption = "--password-file";
-// The messages below name the longest password line.
-static_assert(kPasswordLineMax == 4096);
 
 // The version and the password each stand on a line of the packed file's
 // security block. A line end would split that line, and 0x1A ends a file
@@ -56,17 +55,17 @@ public:
         if (!m_bStop && m_bPasswordWord && m_bPasswordFileWord) {
             // Neither is used, not even by a window.
             ForgetPassword();
-            o.m_strError = "Specify one of -s2 and --password-file options";
+            o.m_strError = AppMessageText(AppMessage::PasswordOrPasswordFile);
             m_bStop = true;
         }
         const bool bPassword = o.m_bSecurityPassword || m_source != PASSWORD_NONE;
         if (!m_bStop && bPassword && !o.m_bSecurityVersion) {
-            o.m_strError = "Can't omit -s1 option";
+            o.m_strError = AppMessageText(AppMessage::VersionOptionOmitted);
             m_bStop = true;
         }
         o.m_bBatch = (o.m_bPack || o.m_bUnpack) ? 1 : 0;
         if (!m_bStop && o.m_bPack && o.m_bUnpack)
-            o.m_strError = "Specify one of -p and -u options";
+            o.m_strError = AppMessageText(AppMessage::PackOrUnpack);
         // Read only for a command line that stands: a run that fails anyway
         // takes nothing from the standard input or a file.
         if (!m_bStop && o.m_strError.empty())
@@ -76,7 +75,7 @@ public:
 private:
     void Unrecognized(const std::string& word)
     {
-        g_runOptions.m_strError = "Unrecognized option -" + word.substr(1);
+        g_runOptions.m_strError = FormatAppMessage(AppMessageWithText::UnrecognizedOption, word.substr(1));
     }
 
     // Consumes the next argument as the parameter of the current option.
@@ -85,7 +84,7 @@ private:
         ++m_nIndex;
         if (m_nIndex >= m_argc || !m_argv[m_nIndex] || m_argv[m_nIndex][0] == '\0'
             || m_argv[m_nIndex][0] == '-') {
-            g_runOptions.m_strError = "Argument is missing";
+            g_runOptions.m_strError = AppMessageText(AppMessage::ArgumentMissing);
             return false;
         }
         value = m_argv[m_nIndex];
@@ -173,14 +172,14 @@ private:
         std::string value;
         const platform::CWipeOnExit wipeValue(value);
         if (!FetchParameter(value)) {
-            o.m_strError = which == '1' ? "Can't omit parameter of -s1 option"
-                                        : "Can't omit parameter of -s2 option";
+            o.m_strError = AppMessageText(which == '1' ? AppMessage::VersionParameterOmitted
+                                                       : AppMessage::PasswordParameterOmitted);
             m_bStop = true;
         } else if (BreaksSecurityLine(value) || !m_words.Held(m_nIndex)) {
             // A version or password that the code page cannot hold would
             // go into the packed file as another one.
-            o.m_strError = which == '1' ? "Illegal character in parameter of -s1 option"
-                                        : "Illegal character in parameter of -s2 option";
+            o.m_strError = AppMessageText(which == '1' ? AppMessage::VersionIllegalCharacter
+                                                       : AppMessage::PasswordIllegalCharacter);
             m_bStop = true;
         } else if (which == '1') {
             o.m_strSecurityVersion = value;
@@ -196,13 +195,13 @@ private:
         m_bPasswordFileWord = true;
         std::string path;
         if (!FetchParameter(path)) {
-            g_runOptions.m_strError = "Can't omit parameter of --password-file option";
+            g_runOptions.m_strError = AppMessageText(AppMessage::PasswordFileParameterOmitted);
             m_bStop = true;
             return;
         }
         if (!m_words.Held(m_nIndex)) {
             // It would name another file than the one the user wrote.
-            g_runOptions.m_strError = "Illegal character in parameter of --password-file option";
+            g_runOptions.m_strError = AppMessageText(AppMessage::PasswordFilePathNotHeld);
             m_bStop = true;
             return;
         }
@@ -237,16 +236,16 @@ private:
         case platform::SecretLineResult::Read:
             break;
         case platform::SecretLineResult::TooLong:
-            o.m_strError = "Parameter of -s2 option is longer than 4096 characters";
+            o.m_strError = AppMessageText(AppMessage::PasswordInputTooLong);
             return;
         default:
-            o.m_strError = "Can't read parameter of -s2 option from the standard input stream";
+            o.m_strError = AppMessageText(AppMessage::PasswordInputUnreadable);
             return;
         }
         if (line.empty())
-            o.m_strError = "Can't omit parameter of -s2 option";
+            o.m_strError = AppMessageText(AppMessage::PasswordParameterOmitted);
         else if (BreaksReadPassword(line))
-            o.m_strError = "Illegal character in parameter of -s2 option";
+            o.m_strError = AppMessageText(AppMessage::PasswordIllegalCharacter);
         else
             StoreRunPassword(line);
     }
@@ -262,19 +261,19 @@ private:
         case platform::SecretLineResult::Read:
             break;
         case platform::SecretLineResult::CannotOpen:
-            o.m_strError = "Can't open password file : " + path;
+            o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileCantOpen, path);
             return;
         case platform::SecretLineResult::TooLong:
-            o.m_strError = "Password of password file is longer than 4096 characters : " + path;
+            o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileTooLong, path);
             return;
         default:
-            o.m_strError = "Can't read password file : " + path;
+            o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileCantRead, path);
             return;
         }
         if (line.empty())
-            o.m_strError = "No password in password file : " + path;
+            o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileEmpty, path);
         else if (BreaksReadPassword(line))
-            o.m_strError = "Illegal character in password file : " + path;
+            o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileIllegalLine, path);
         else
             StoreRunPassword(line);
     }

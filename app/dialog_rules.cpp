@@ -1,5 +1,6 @@
 #include "app/dialog_rules.h"
 
+#include "app/app_messages.h"
 #include "app/file_names.h"
 #include "app/run_files.h"
 #include "app/run_password.h"
@@ -13,25 +14,20 @@
 #include "pack/unpacker.h"
 #include "state/run_state.h"
 
-#include <cstdio>
-
 namespace {
-
-constexpr const char* kPackedFilter = "*.pa*|*.pa*||";
-constexpr const char* kIniFilter = "INI File (*.ini)|*.ini|All Files (*.*)|*.*||";
 
 // The message of a properties file that gave no lengths.
 std::string PropertiesMessage(PropertiesResult result)
 {
     switch (result) {
-    case PROPS_NO_FILE: return kNoPropertiesFile;
-    case PROPS_NO_VERSION: return kNoSecurityVersion;
-    case PROPS_TOO_LARGE: return kPropertiesTooLarge;
+    case PROPS_NO_FILE: return AppMessageText(AppMessage::NoPropertiesFile);
+    case PROPS_NO_VERSION: return AppMessageText(AppMessage::NoSecurityVersion);
+    case PROPS_TOO_LARGE: return AppMessageText(AppMessage::PropertiesTooLarge);
     case PROPS_READ_ERROR: return FormatGeneralMessage(MSG_CANT_READ, SecurityPropertiesPath(g_strIniPath));
     case PROPS_OK:
     case PROPS_NO_LENGTH: break;
     }
-    return kNoPasswordLength;
+    return AppMessageText(AppMessage::NoPasswordLength);
 }
 
 // The extension of a path: from the last "." of its name, the "." included.
@@ -71,7 +67,7 @@ int StoreEntries(IFileListDialog& dialog, IUserPrompts& prompts, Files& files, S
         const int index = static_cast<int>(i);
         const std::string entry = index < dialog.EntryCount() ? dialog.Entry(index) : std::string();
         if (entry.empty()) {
-            prompts.ShowMessage(kPleaseInputFileName);
+            prompts.ShowMessage(AppMessageText(AppMessage::PleaseInputFileName));
             dialog.FocusEntry(index);
             return 0;
         }
@@ -90,7 +86,7 @@ int CheckEditText(IFileListDialog& dialog, IUserPrompts& prompts, std::string& t
 {
     text = dialog.EditText();
     if (text.empty()) {
-        prompts.ShowMessage(kPleaseInputFileName);
+        prompts.ShowMessage(AppMessageText(AppMessage::PleaseInputFileName));
         dialog.FocusEdit();
         return 0;
     }
@@ -116,7 +112,7 @@ int CheckDialogNames(IFileListDialog& dialog, IUserPrompts& prompts)
         // longer matches means the model changed under the dialog.
         if (bPack)
             return 0;
-        prompts.ShowMessage(kFileCountMismatch);
+        prompts.ShowMessage(AppMessageText(AppMessage::FileCountMismatch));
         g_bIniLoaded = 0;
         return 0;
     }
@@ -247,7 +243,7 @@ void ChoosePackedFile(IFileListDialog& dialog, IUserPrompts& prompts, const std:
 {
     CFileDialogRequest request;
     request.title = title;
-    request.filter = kPackedFilter;
+    request.filter = AppMessageText(AppMessage::PackedFileFilter);
     request.initialFolder = GetDefaultFolder();
     request.bMustExist = bMustExist;
     std::string chosen;
@@ -258,8 +254,8 @@ void ChoosePackedFile(IFileListDialog& dialog, IUserPrompts& prompts, const std:
 std::string ChooseIniFile(IUserPrompts& prompts)
 {
     CFileDialogRequest request;
-    request.title = "INI file open";
-    request.filter = kIniFilter;
+    request.title = AppMessageText(AppMessage::IniFileDialogTitle);
+    request.filter = AppMessageText(AppMessage::IniFileFilter);
     request.initialFolder = GetDefaultFolder();
     request.defaultExtension = "ini";
     std::string chosen;
@@ -271,11 +267,11 @@ int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
     std::string message;
     IniReadFault fault = INI_READ_COMPLETE;
     if (text.empty())
-        message = kPleaseInputFileName;
+        message = AppMessageText(AppMessage::PleaseInputFileName);
     else if (CheckFileName(text) == FILE_NAME_ILLEGAL_CHAR)
-        message = kIllegalCharacter;
+        message = AppMessageText(AppMessage::IniIllegalCharacter);
     else if (!FileExists(text))
-        message = kIniNotFound;
+        message = AppMessageText(AppMessage::IniNotFound);
     else if (!LoadDeviceIni(text, fault))
         message = IniLoadFailureMessage(fault, text); // the earlier model stays
     if (!message.empty()) {
@@ -290,12 +286,12 @@ int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
 std::string TitleAfterIniSelection(platform::PathStyle style)
 {
     if (g_bIniLoaded != 1)
-        return kWindowTitle;
+        return AppMessageText(AppMessage::WindowTitle);
     std::string name = GetNamePart(g_strIniPath, style);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.erase(dot);
-    return std::string(kWindowTitle) + " - " + name;
+    return FormatAppMessage(AppMessageWithText::WindowTitleOfIni, name);
 }
 
 std::string TitleAfterIniSelection()
@@ -348,14 +344,10 @@ CPasswordFilter FilterPassword(const std::string& current, std::string& lastVali
 std::string AcceptPassword(const std::string& text, int minLength, int maxLength)
 {
     if (text.empty())
-        return kPleaseInputPassword;
+        return AppMessageText(AppMessage::PleaseInputPassword);
     const int length = static_cast<int>(text.size());
-    if (length < minLength || length > maxLength) {
-        char message[96];
-        std::snprintf(message, sizeof message, "Password length is invalid. Valid length is %d - %d.", minLength,
-                      maxLength);
-        return message;
-    }
+    if (length < minLength || length > maxLength)
+        return FormatAppMessage(AppMessageWithRange::PasswordLengthInvalid, minLength, maxLength);
     CRunOptions& o = g_runOptions;
     o.m_strSecurityVersion = kSecurityVersion;
     o.m_bSecurityVersion = 1;

@@ -29,15 +29,8 @@ public:
     virtual void FocusEdit() = 0;
 };
 
-// Texts of the window side.
-constexpr const char* kPleaseInputFileName = "Please input file name";
-constexpr const char* kNoPropertiesFile = "Properties file is not found in the same folder as the INI file.";
-constexpr const char* kNoSecurityVersion = "Flash security version is not found in the properties file.";
-constexpr const char* kNoPasswordLength = "Password length is not found in the properties file.";
-constexpr const char* kPropertiesTooLarge = "Properties file is too large.";
-constexpr const char* kFileCountMismatch = "File count does not correct! Please reload INI file!";
-constexpr const char* kPasswordCharacters = "Please input valid character(0-9,a-z,A-Z).";
-constexpr const char* kPleaseInputPassword = "Please input a password.";
+// The texts the rules show are app_messages.h's. The security version that
+// the Password dialog's OK gives the run, and the longest password it takes.
 constexpr const char* kSecurityVersion = "M03";
 constexpr std::size_t kPasswordMaxChars = 50;
 
@@ -90,7 +83,7 @@ int PreparePasswordDialog(IUserPrompts& prompts);
 // The character filter of the Password edit, run on every change the user
 // makes. Only digits and ASCII letters stay.
 struct CPasswordFilter {
-    bool bRefused = false; // a character was refused: show kPasswordCharacters
+    bool bRefused = false; // a character was refused: show AppMessage::PasswordCharacters
     std::string text;      // the text the edit shows now
     std::size_t caret = 0; // where the caret goes when bRefused
     ~CPasswordFilter() { platform::WipeString(text); } // a password, or part of one

@@ -1,17 +1,13 @@
 #include "app/program_info.h"
 
+#include "app/app_messages.h"
+
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Printed on the standard error stream when the text did not get out, as a
-// batch run says of its report.
-constexpr const char* kHelpLost = "Can't write the help text to the standard output stream";
-constexpr const char* kVersionLost = "Can't write the version to the standard output stream";
-
-} // namespace
-
+// The help text is made here whole, not from the message table: it is one
+// document, whose lines change with the host and the build together and
+// are held against the manual page and the guide as one.
 std::string RavelistUsage(platform::PathStyle host, bool bWindow)
 {
     const std::string windows =
@@ -70,10 +66,10 @@ bool RunInfoCommand(int argc, const char* const* argv, int& exitCode, bool bWind
     const char* lost = nullptr;
     if (std::strcmp(argv[1], "--help") == 0) {
         text = RavelistUsage(bWindow);
-        lost = kHelpLost;
+        lost = AppMessageText(AppMessage::HelpLost);
     } else if (std::strcmp(argv[1], "--version") == 0) {
         text = RavelistVersion();
-        lost = kVersionLost;
+        lost = AppMessageText(AppMessage::VersionLost);
     } else {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/app_messages.h"
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/file_names.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kSettingsName = "ravelist.ini";
 constexpr const char* kSettingsTempName = "ravelist.ini.tmp";
 constexpr const char* kSettingsProbeName = "ravelist.probe";
-constexpr const char* kNoGui = "ravelist: GUI not available in this build; use -p or -u for a batch run";
 
 // The longest first line of the settings file that is taken for a path: far
 // longer than any path a file system takes (4096 bytes on Linux, 32767
@@ -86,9 +86,9 @@ bool TakeIniArgument(IStartupShell* shell)
     g_strIniPath = g_runOptions.m_bIniFileNotHeld ? std::string() : NormalizePath(g_runOptions.m_strIniFile);
     std::string message;
     if (g_runOptions.m_bIniFileNotHeld || CheckFileName(g_strIniPath) == FILE_NAME_ILLEGAL_CHAR)
-        message = kIllegalCharacter;
+        message = AppMessageText(AppMessage::IniIllegalCharacter);
     else if (!FileExists(g_strIniPath))
-        message = kIniNotFound;
+        message = AppMessageText(AppMessage::IniNotFound);
     if (message.empty())
         return true;
     g_strIniPath.clear();
@@ -185,12 +185,12 @@ std::string SettingsFileBesideProgramOr(const std::string& programFolder, const 
 std::string IniLoadFailureMessage(IniReadFault fault, const std::string& path)
 {
     switch (fault) {
-    case INI_READ_TOO_LARGE: return kIniTooLarge;
+    case INI_READ_TOO_LARGE: return AppMessageText(AppMessage::IniTooLarge);
     case INI_READ_FAILED: return FormatGeneralMessage(MSG_CANT_READ, path);
     case INI_READ_CANT_OPEN:
     case INI_READ_COMPLETE: break;
     }
-    return kIniNotLoaded;
+    return AppMessageText(AppMessage::IniNotLoaded);
 }
 
 std::string LoadedIniPath(const std::string& path, platform::PathStyle style)
@@ -204,7 +204,7 @@ std::string MakeWindowTitle(const std::string& iniPath, platform::PathStyle styl
     const std::size_t dot = HasFolderSeparator(iniPath, style) ? name.rfind('.') : name.find('.');
     if (dot != std::string::npos)
         name.erase(dot);
-    return std::string(kWindowTitle) + " - " + name;
+    return FormatAppMessage(AppMessageWithText::WindowTitleOfIni, name);
 }
 
 std::string MakeWindowTitle(const std::string& iniPath)
@@ -223,7 +223,7 @@ void LoadStartupIni(IStartupShell* shell)
         bLoad = TakeIniArgument(shell);
     } else if (bBatch) {
         if (g_runOptions.m_strError.empty())
-            g_runOptions.m_strError = kIniNotFound;
+            g_runOptions.m_strError = AppMessageText(AppMessage::IniNotFound);
     } else {
         bLoad = TakeRememberedIni();
     }
@@ -244,7 +244,7 @@ void LoadStartupIni(IStartupShell* shell)
         if (bFromCommandLine)
             Show(shell, message);
     }
-    SetTitle(shell, kWindowTitle);
+    SetTitle(shell, AppMessageText(AppMessage::WindowTitle));
 }
 
 int PrintBatchError(const std::string& text, std::FILE* err)
@@ -332,6 +332,6 @@ int RunStartup(const platform::CCommandLineWords& words, GuiEntry gui)
     if (gui)
         return gui(argc, argv);
     LoadStartupIni(nullptr);
-    PrintBatchError(kNoGui);
+    PrintBatchError(AppMessageText(AppMessage::NoGui));
     return 1;
 }

@@ -14,16 +14,6 @@
 // Full path of the settings file, set once at start-up.
 extern std::string g_strSettingsPath;
 
-// The title of the main window with nothing loaded.
-constexpr const char* kWindowTitle = "ZKV(VELMORA)";
-
-// The messages about a device INI file, at start-up and in the Device INI
-// selection.
-constexpr const char* kIllegalCharacter = "Illegal character";
-constexpr const char* kIniNotFound = "INI file is not found";
-constexpr const char* kIniNotLoaded = "INI file does not include ZKV information";
-constexpr const char* kIniTooLarge = "INI file is too large";
-
 // The message for a device INI file that LoadDeviceIni did not load, by its
 // fault: "INI file is too large" past the loader's bounds, "Can't read file :
 // PATH" when a read failed, else "INI file does not include ZKV information".

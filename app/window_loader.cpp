@@ -1,5 +1,6 @@
 #include "app/window_loader.h"
 
+#include "app/app_messages.h"
 #include "platform/file_system.h"
 
 #include <dlfcn.h>
@@ -40,7 +41,7 @@ void PrepareStandardStreams() {}
 
 int OpenWindow(int argc, const char* const* argv)
 {
-    std::string problem = "the window module ravelist-window.so is not installed";
+    std::string problem = AppMessageText(AppMessage::WindowModuleMissing);
     for (const std::string& path : ModuleCandidates()) {
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
@@ -52,13 +53,13 @@ int OpenWindow(int argc, const char* const* argv)
         }
         auto entry = reinterpret_cast<WindowEntry>(::dlsym(module, kEntryName));
         if (!entry) {
-            problem = path + " holds no window";
+            problem = FormatAppMessage(AppMessageWithText::ModuleHoldsNoWindow, path);
             continue;
         }
         // The module stays loaded until the process ends: the toolkit's
         // clean-up at exit runs code from it.
         return entry(argc, argv);
     }
-    std::fprintf(stderr, "ravelist: cannot open the window: %s; use -p or -u for a batch run\n", problem.c_str());
+    std::fprintf(stderr, "%s\n", FormatAppMessage(AppMessageWithText::WindowCannotOpen, problem).c_str());
     return 1;
 }

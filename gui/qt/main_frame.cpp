@@ -1,5 +1,6 @@
 #include "gui/qt/main_frame.h"
 
+#include "app/app_messages.h"
 #include "app/dialog_rules.h"
 #include "app/user_prompts.h"
 #include "check/reporter.h"
@@ -31,7 +32,7 @@ CMainFrame::CMainFrame(IUserPrompts& prompts)
       m_pPasswordDlg(new CPasswordDlg(prompts, this)),
       m_pSink(std::make_unique<CGuiReportSink>(*m_pPackDlg, *m_pUnpackDlg, prompts))
 {
-    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setWindowTitle(QString::fromLatin1(AppMessageText(AppMessage::WindowTitle)));
     setWindowIcon(ApplicationIcon());
     setCentralWidget(new QWidget(this));
 

@@ -1,5 +1,6 @@
 #include "gui/qt/password_dialog.h"
 
+#include "app/app_messages.h"
 #include "app/dialog_rules.h"
 #include "app/security_properties.h"
 #include "app/user_prompts.h"
@@ -75,7 +76,7 @@ void CPasswordDlg::Filter(const QString& text)
     const CPasswordFilter filtered = FilterPassword(current, m_strLastValid);
     if (!filtered.bRefused)
         return;
-    m_prompts.ShowMessage(kPasswordCharacters);
+    m_prompts.ShowMessage(AppMessageText(AppMessage::PasswordCharacters));
     m_pEdit->setText(ToQt(filtered.text));
     m_pEdit->setCursorPosition(static_cast<int>(filtered.caret));
     m_pEdit->setFocus();

@@ -2,6 +2,7 @@
 
 #include "gui/win32/win32_text.h"
 
+#include "app/app_messages.h"
 #include "app/dialog_rules.h"
 #include "app/user_prompts.h"
 #include "check/reporter.h"
@@ -58,8 +59,9 @@ bool CMainFrame::Create()
         if (!::RegisterClassExA(&windowClass))
             return false;
     }
-    m_hWnd = ::CreateWindowExA(0, kClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               kWidth, kHeight, nullptr, CreateFrameMenu(), m_hInstance, this);
+    m_hWnd = ::CreateWindowExA(0, kClassName, AppMessageText(AppMessage::WindowTitle), WS_OVERLAPPEDWINDOW,
+                               CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, CreateFrameMenu(),
+                               m_hInstance, this);
     if (!m_hWnd)
         return false;
     const UINT dpi = ::GetDpiForWindow(m_hWnd);
@@ -83,7 +85,7 @@ void CMainFrame::ShowCentered()
     ::SetWindowPos(m_hWnd, nullptr, (width - kWidth) / 2, (height - kHeight) / 2, kWidth, kHeight,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(m_hWnd, SW_SHOW);
-    SetTitle(kWindowTitle);
+    SetTitle(AppMessageText(AppMessage::WindowTitle));
     ::UpdateWindow(m_hWnd);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/win32/password_dialog.h"
 
+#include "app/app_messages.h"
 #include "app/dialog_rules.h"
 #include "app/security_properties.h"
 #include "app/user_prompts.h"
@@ -76,7 +77,7 @@ void CPasswordDlg::Filter()
     const CPasswordFilter filtered = FilterPassword(current, m_strLastValid);
     if (!filtered.bRefused)
         return;
-    m_prompts.ShowMessage(kPasswordCharacters);
+    m_prompts.ShowMessage(AppMessageText(AppMessage::PasswordCharacters));
     m_bIgnoreUpdate = true;
     ::SetWindowTextA(edit, filtered.text.c_str());
     m_bIgnoreUpdate = false;

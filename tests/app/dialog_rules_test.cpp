@@ -33,6 +33,15 @@ using test_support::WriteFileBytes;
 using test_support::kGolden;
 const std::vector<std::string>& kInputs = test_support::kGoldenInputs;
 
+// The texts the dialogs show, written out as the user reads them.
+constexpr const char* kPleaseInputFileName = "Please input file name";
+constexpr const char* kNoPropertiesFile = "Properties file is not found in the same folder as the INI file.";
+constexpr const char* kNoSecurityVersion = "Flash security version is not found in the properties file.";
+constexpr const char* kNoPasswordLength = "Password length is not found in the properties file.";
+constexpr const char* kPropertiesTooLarge = "Properties file is too large.";
+constexpr const char* kFileCountMismatch = "File count does not correct! Please reload INI file!";
+constexpr const char* kPleaseInputPassword = "Please input a password.";
+
 class FakeDialog : public IFileListDialog {
 public:
     int EntryCount() const override { return static_cast<int>(entries.size()); }

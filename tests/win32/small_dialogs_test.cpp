@@ -49,7 +49,7 @@ TEST_F(PasswordDialogTest, FilterKeepsDigitsAndLetters)
              [&](HWND d) {
                  EXPECT_EQ(Text(d, IDC_PASSWORD_EDIT), "abc");
                  EXPECT_EQ(Caret(d), 3u) << "where the underscore was typed";
-                 EXPECT_EQ(m_prompts.messages, std::vector<std::string>{kPasswordCharacters});
+                 EXPECT_EQ(m_prompts.messages, std::vector<std::string>{"Please input valid character(0-9,a-z,A-Z)."});
                  // A paste with a blank in its middle keeps the part before it.
                  SetText(d, IDC_PASSWORD_EDIT, "");
                  ::SendMessageA(::GetDlgItem(d, IDC_PASSWORD_EDIT), EM_REPLACESEL, TRUE,
