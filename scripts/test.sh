@@ -23,6 +23,9 @@ fi
 
 jobs="${RAVELIST_JOBS:-$(nproc)}"
 export RAVELIST_JOBS="$jobs"
+# setup.sh has installed objcopy, srec_cat, as and ld: a test that needs
+# one of them and does not find it fails here instead of skipping.
+export RAVELIST_REQUIRE_TOOLS="${RAVELIST_REQUIRE_TOOLS:-1}"
 # Each phase's heading says when it began, so that a slow phase shows.
 phase() { echo "== [${SECONDS} s] $1"; }
 phase "Release build"

@@ -108,7 +108,7 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
         FixOf(where, "app.s19", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
     } else if (where == "Hex data error : Not Intel record") {
         // srec_cat's Intel HEX begins with an extended linear address record.
-        const std::string srecCat = FindOnPath("srec_cat");
+        const std::string srecCat = FindHostTool("srec_cat");
         if (srecCat.empty())
             GTEST_SKIP() << "srec_cat is not installed";
         const std::string program = RandomProgram(0x10000, 22);
