@@ -325,10 +325,7 @@ protected:
     }
 };
 
-TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
-{
-    CheckAsTheRowSays();
-}
+TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor) { CheckAsTheRowSays(); }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentedCommands, ::testing::ValuesIn(test_support::kDocumentedCommands));
 
