@@ -6,9 +6,9 @@
 # changed.
 #
 # BASE is the commit that brought the first .clang-format, found in the
-# history; RAVELIST_STYLE_BASE=REV holds the lines changed since REV
-# instead. A shallow clone is deepened first (git fetch --unshallow),
-# since the base must be in it.
+# history; a shallow clone is deepened first (git fetch --unshallow), since
+# that commit must be in it. RAVELIST_STYLE_BASE=REV holds the lines
+# changed since REV instead.
 #
 # Usage: scripts/style_check.sh
 # Exits 1, with the changes clang-format would make, where a changed line
@@ -21,18 +21,17 @@ fail() { echo "style_check: $*" >&2; exit 1; }
 command -v clang-format-diff > /dev/null ||
   fail "clang-format-diff is not installed (bash scripts/setup.sh style installs it)"
 
-if [ "$(git rev-parse --is-shallow-repository)" = true ]; then
-  git fetch --quiet --unshallow 2> /dev/null || true
-  [ "$(git rev-parse --is-shallow-repository)" = false ] ||
-    fail "this clone is shallow ($(git rev-list --count HEAD) commits), and fetching the rest failed: the commit" \
-      "that brought .clang-format may be missing, so the lines changed since it cannot be told." \
-      "Clone without --depth, run git fetch --unshallow, or name the base in RAVELIST_STYLE_BASE."
-fi
-
 if [ -n "${RAVELIST_STYLE_BASE:-}" ]; then
   base="$(git rev-parse --verify --quiet "${RAVELIST_STYLE_BASE}^{commit}")" ||
-    fail "RAVELIST_STYLE_BASE=$RAVELIST_STYLE_BASE names no commit"
+    fail "RAVELIST_STYLE_BASE=$RAVELIST_STYLE_BASE names no commit of this clone"
 else
+  if [ "$(git rev-parse --is-shallow-repository)" = true ]; then
+    git fetch --quiet --unshallow 2> /dev/null || true
+    [ "$(git rev-parse --is-shallow-repository)" = false ] ||
+      fail "this clone is shallow (it holds $(git rev-list --count HEAD) of the commits) and fetching the rest" \
+        "failed: the commit that brought .clang-format may be missing, so the lines changed since it cannot be" \
+        "told. Clone without --depth, run git fetch --unshallow, or name the base in RAVELIST_STYLE_BASE."
+  fi
   base="$(git log --diff-filter=A --format=%H -- .clang-format | tail -n 1)"
   [ -n "$base" ] || fail "no commit in this history brings .clang-format; name the base in RAVELIST_STYLE_BASE"
 fi
