@@ -23,6 +23,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
+. "$top/scripts/lib.sh"
 windows="${1:?usage: scripts/installer_test.sh WINDOWS_BUILD [NATIVE_BUILD]}"
 native="${2:-build/release}"
 jobs="${RAVELIST_JOBS:-$(nproc)}"
@@ -30,9 +31,7 @@ started=$SECONDS
 fail() { echo "installer_test: $*" >&2; exit 1; }
 
 echo "== The installer and the archive (CPack: NSIS, ZIP)"
-[ -f "$windows/CMakeCache.txt" ] ||
-  cmake -S "$top" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=ON -DRAVELIST_BUILD_TESTS=OFF > /dev/null
+[ -f "$windows/CMakeCache.txt" ] || configure_windows "$windows" OFF
 [ -f "$native/CMakeCache.txt" ] || cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$windows" -j"$jobs" > /dev/null
 cmake --build "$native" -j"$jobs" --target ravelist srecconv devini romprep example_order > /dev/null
@@ -48,9 +47,6 @@ echo "built $package.exe and $package.zip"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ravelist-installer.XXXXXX")"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-# The server itself: Debian's wineserver wrapper starts it with -p0.
-server=/usr/lib/wine/wineserver64
 cleanup() {
   "$server" -k 2>/dev/null || true
   rm -rf "$work"
@@ -58,8 +54,6 @@ cleanup() {
 trap cleanup EXIT
 unset DISPLAY
 
-# A path as the Windows programs see it: on drive Z:, with backslashes.
-winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 # Every file below a folder, relative to it, in name order.
 tree_of() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 # Text as the Linux programs print and write it: LF line ends.

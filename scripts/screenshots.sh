@@ -9,37 +9,29 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
+. "$top/scripts/lib.sh"
 which="${1:-all}"
 out="$top/docs/screenshots"
 mkdir -p "$out"
 
-# A display number of our own, free of other X servers.
-free_display() {
-  for n in $(seq 90 130); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return; }
-  done
-  echo ":$((90 + RANDOM % 9))"
-}
-
 pids=()
 work=""
 cleanup() {
-  [ -z "$work" ] || { WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$work"; }
+  [ -z "$work" ] || { WINEPREFIX="$work/prefix" "$server" -k 2>/dev/null || true; rm -rf "$work"; }
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 
-start_xvfb() {
-  display="$(free_display)"
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+# An X server of our own on a display number from :90 on.
+start_screen() {
+  start_xvfb 90 130 /dev/null
+  pids+=("$xvfb")
 }
 
 if [ "$which" = all ] || [ "$which" = linux ]; then
   bash scripts/setup.sh screenshots
   bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
-  start_xvfb
+  start_screen
   DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$(mktemp -d)" \
     "$top/build/release/tests/gui/gui_screenshots" "$top/examples/order" "$out"
 fi
@@ -47,27 +39,17 @@ fi
 if [ "$which" = all ] || [ "$which" = windows ]; then
   bash scripts/setup.sh windows
   windows="${RAVELIST_WINDOWS_BUILD:-build/windows}"
-  cmake -S "$top" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=ON -DRAVELIST_BUILD_TESTS=ON > /dev/null
+  configure_windows "$windows" ON
   cmake --build "$windows" -j"${RAVELIST_JOBS:-$(nproc)}" --target win32_screenshots
   work="$(mktemp -d "${TMPDIR:-/tmp}/ravelist-pictures.XXXXXX")"
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-  start_xvfb
+  start_screen
   export DISPLAY="$display"
-  wine=/usr/lib/wine/wine64
-  server=/usr/lib/wine/wineserver64
-  "$server" -p || true
-  "$wine" cmd /c exit > /dev/null 2>&1 || true
+  start_wine
   # The frames drawn by Wine's virtual desktop with Wine's own fonts (the
-  # caption buttons are glyphs of one); the dialogs' Courier New by its
-  # metric twin from fonts-liberation.
+  # caption buttons are glyphs of one).
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
-  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f > /dev/null 2>&1
-  "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f > /dev/null 2>&1
-  "$server" -k 2>/dev/null || true
-  "$server" -w 2>/dev/null || true
-  winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
+  wine_desktop
   "$wine" "$windows/tests/win32/win32_screenshots.exe" "$(winpath "$top/examples/order")" "$(winpath "$out")"
   # The program stores its pictures uncompressed; packed here, losslessly.
   python3 - "$out"/windows-*.png <<'PY'

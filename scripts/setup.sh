@@ -4,6 +4,7 @@
 #   fuzz         clang and its sanitizer and fuzzer runtimes (fuzz targets)
 #   screenshots  Xvfb, which scripts/screenshots.sh draws the windows in
 #   bench        hyperfine, srecord, binutils and time, for bench/run
+#   style        clang-format, whose clang-format-diff scripts/style_check.sh runs
 #   windows      mingw-w64, Wine and its fonts, GoogleTest's source, Xvfb, for the
 #                Windows programs and their window (scripts/wine_test.sh); NSIS
 #                and unzip for their installer and archive (scripts/installer_test.sh)
@@ -18,6 +19,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     screenshots) packages+=(xvfb xauth) ;;
     bench) packages+=(hyperfine srecord binutils time) ;;
+    style) packages+=(clang-format) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest xvfb xauth nsis unzip) ;;
     *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
   esac

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs the whole test suite twice (a
-# Release build and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, both with the window), builds the batch-only
-# program without Qt and runs its end-to-end tests, builds both Debian
-# packages and uses what they install, cross-compiles the Windows programs
-# and runs the end-to-end and srecconv tests against them under Wine
-# (RAVELIST_WINDOWS_TESTS=0 leaves that out), runs the benchmark suite
-# once on small inputs (which compares srecconv's output with srec_cat's and
-# objcopy's; its times mean nothing), and runs every fuzz target for a short
-# while (RAVELIST_FUZZ_SECONDS, default 15; 0 leaves the fuzzing out).
+# Sets everything up, holds the C and C++ lines changed since the layout
+# was written down to it (scripts/style_check.sh), then builds and runs
+# the whole test suite twice (a Release build and a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, both with the window),
+# builds the batch-only program without Qt and runs its end-to-end tests,
+# builds both Debian packages and uses what they install, cross-compiles
+# the Windows programs and runs the end-to-end and srecconv tests against
+# them under Wine (RAVELIST_WINDOWS_TESTS=0 leaves that out), runs the
+# benchmark suite once on small inputs (which compares srecconv's output
+# with srec_cat's and objcopy's; its times mean nothing), and runs every
+# fuzz target for a short while (RAVELIST_FUZZ_SECONDS, default 15; 0
+# leaves the fuzzing out). RAVELIST_STYLE_BASE=REV checks the lines
+# changed since REV instead (scripts/style_check.sh).
 # RAVELIST_JOBS caps the parallel jobs of every build, test run and fuzz
 # run (default: one per core).
 set -euo pipefail
@@ -16,15 +19,21 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 fuzz_seconds="${RAVELIST_FUZZ_SECONDS:-15}"
 if [ "$fuzz_seconds" -gt 0 ]; then
-  bash scripts/setup.sh bench fuzz
+  bash scripts/setup.sh bench style fuzz
 else
-  bash scripts/setup.sh bench
+  bash scripts/setup.sh bench style
 fi
 
 jobs="${RAVELIST_JOBS:-$(nproc)}"
 export RAVELIST_JOBS="$jobs"
+# setup.sh has installed objcopy, srec_cat, as and ld: a test that needs
+# one of them and does not find it fails here instead of skipping.
+export RAVELIST_REQUIRE_TOOLS="${RAVELIST_REQUIRE_TOOLS:-1}"
 # Each phase's heading says when it began, so that a slow phase shows.
 phase() { echo "== [${SECONDS} s] $1"; }
+phase "Layout of the changed lines (.clang-format)"
+bash scripts/style_check.sh
+
 phase "Release build"
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir build/release --output-on-failure -j"$jobs"

@@ -25,23 +25,20 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
+. "$top/scripts/lib.sh"
 native="${1:-build/release}"
 windows="${2:-build/windows}"
 jobs="${RAVELIST_JOBS:-$(nproc)}"
 
 bash scripts/setup.sh windows
 echo "== Windows programs (mingw-w64)"
-cmake -S "$top" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DRAVELIST_GUI=ON -DRAVELIST_BUILD_TESTS=ON > /dev/null
+configure_windows "$windows" ON
 cmake --build "$windows" -j"$jobs" --target ravelist srecconv devini romprep win32_window_tests win32_pack_driver
 cmake -S "$top" -B "$native" > /dev/null
 cmake --build "$native" -j"$jobs" --target e2e_tests srecconv_tests example_order
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ravelist-wine.XXXXXX")"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-wine=/usr/lib/wine/wine64
-# The server itself: Debian's wineserver wrapper starts it with -p0.
-server=/usr/lib/wine/wineserver64
 xvfb=""
 cleanup() {
   "$server" -k 2>/dev/null || true
@@ -50,9 +47,6 @@ cleanup() {
 }
 trap cleanup EXIT
 unset DISPLAY
-
-# A path as the Windows programs see it: on drive Z:, with backslashes.
-winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 
 # The programs in a folder of their own: ravelist.exe writes its settings
 # file beside itself.
@@ -63,10 +57,7 @@ cp "$windows/app/ravelist.exe" "$windows/srecconv/srecconv.exe" "$windows/tools/
   "$windows/tests/win32/win32_pack_driver.exe" "$bin/"
 
 echo "== Wine prefix (the first start takes a few seconds)"
-# One server for the whole run, started before the first program, so that
-# later starts take a fraction of a second.
-"$server" -p || true
-"$wine" cmd /c exit > /dev/null 2>&1 || true
+start_wine
 
 echo "== ravelist.exe, devini.exe and romprep.exe: the end-to-end tests"
 RAVELIST_WINDOWS_BIN="$bin" "$native/tests/e2e/e2e_tests" --gtest_brief=1
@@ -76,22 +67,9 @@ SRECCONV_WINDOWS_EXE="$bin/srecconv.exe" "$native/tests/srecconv/srecconv_tests"
   --gtest_filter='Srecconv/CommandLine.*:Srecconv/Wildcards.*:Srecconv/Conversion.*:Srecconv/DataLoss.*:Srecconv/Warnings.*:Srecconv/InputReading.*:Srecconv/OutputFile.*:SrecconvOutputFile.*:Srecconv/OutputIdentity.*:Srecconv/Leftovers.*:SrecconvLeftovers.*:Srecconv/StandardOutput.*'
 
 echo "== The window of ravelist.exe (Xvfb, Wine virtual desktop)"
-# A display number of our own, free of other X servers.
-for n in $(seq 37 99); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+start_xvfb 37 99 "$work/xvfb.log"
 export DISPLAY="$display"
-# Every window in one virtual desktop, which draws the frames; the dialogs'
-# font, Courier New, by its metric twin from fonts-liberation.
-"$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
-"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f > /dev/null 2>&1
-"$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f > /dev/null 2>&1
-"$server" -k 2>/dev/null || true
-"$server" -w 2>/dev/null || true
-"$server" -p || true
+wine_desktop
 
 "$wine" "$bin/win32_window_tests.exe" --gtest_brief=1
 
@@ -102,9 +80,7 @@ echo "== The window on a small screen: 800 x 600 pixels at 192 dots an inch"
 small_screen() {
   "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f > /dev/null 2>&1
   "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f > /dev/null 2>&1
-  "$server" -k 2>/dev/null || true
-  "$server" -w 2>/dev/null || true
-  "$server" -p || true
+  restart_wine_server
 }
 small_screen 800x600 192
 RAVELIST_SMALL_SCREEN=1 "$wine" "$bin/win32_window_tests.exe" --gtest_brief=1 --gtest_filter='SmallScreen*' \

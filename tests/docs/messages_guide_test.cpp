@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -25,6 +25,10 @@ std::string Guide() { return test_support::ReadFileBytes(kSource + "/docs/messag
 // tool print nothing a user meets.
 const char* const kCodeFolders[] = {"app", "gui", "check", "pack", "model", "platform", "state", "srecconv",
                                     "tools/devini", "tools/romprep"};
+
+// Programs that run at build time on the build machine (the icons of the
+// Windows window); no user meets their texts.
+const std::set<std::string> kBuildTools = {"gui/icons/make_icons.cpp"};
 
 // Literals with a blank that are not texts shown to a user.
 const std::set<std::string> kNotMessages = {
@@ -43,21 +47,22 @@ const std::set<std::string> kNotMessages = {
     "INI File (*.ini)|*.ini|All Files (*.*)|*.*||",
 };
 
+// Every source file below the code folders, at any depth: the windows' own
+// texts live in gui/qt and gui/win32.
 std::vector<std::string> SourceFiles()
 {
     std::vector<std::string> files;
     for (const char* folder : kCodeFolders) {
-        const std::string path = kSource + "/" + folder;
-        DIR* dir = ::opendir(path.c_str());
-        if (!dir)
-            continue;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(kSource + "/" + folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            const std::string name = it->path().filename().string();
             const bool bCode = name.size() > 4 && (name.ends_with(".cpp") || name.ends_with(".h"));
-            if (bCode)
-                files.push_back(path + "/" + name);
+            const std::string file = it->path().string();
+            if (bCode && it->is_regular_file() && !kBuildTools.count(file.substr(kSource.size() + 1)))
+                files.push_back(file);
         }
-        ::closedir(dir);
+        EXPECT_FALSE(error) << folder << ": " << error.message();
     }
     std::sort(files.begin(), files.end());
     return files;

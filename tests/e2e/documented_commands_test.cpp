@@ -94,54 +94,86 @@ protected:
         for (const char* name : {"device.ini", "option.fdc", "segment.sdc", "program.s19", "device.properties"})
             WriteFileBytes(folder + "/" + name, ReadFileBytes(kBuiltExample + name));
     }
-};
 
-TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
-{
-    const std::string where = GetParam().where;
-    const std::string command = GetParam().command;
-    MadeImages made;
+    // The command as written makes rom.s (in `folder`) of the images, and
+    // the order of the INI file packs and unpacks to their bytes.
+    void ExpectMadeAndPacked(const MadeImages& made, const std::string& folder)
+    {
+        const ProgramRun run = RunAsWritten();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ExpectPackedRom(Ini(), folder, "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, kRomStart, kRomSize, made.bytes);
+    }
 
-    if (where == "Hex data error : Not S record") {
+    // One check for each kind of row (CommandCheck says what each makes and
+    // holds the command to).
+    void FixOfS1Records()
+    {
         // objcopy writes S1 records for a program below 64 KiB.
+        MadeImages made;
         Objcopy(made, "app.s19", kRomStart, 0x3003, {"-O", "srec"}, 21);
-        FixOf(where, "app.s19", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
-    } else if (where == "Hex data error : Not Intel record") {
+        FixOf(GetParam().where, "app.s19", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
+    }
+
+    void FixOfExtendedAddressHex()
+    {
         // srec_cat's Intel HEX begins with an extended linear address record.
-        const std::string srecCat = FindOnPath("srec_cat");
+        const std::string srecCat = FindHostTool("srec_cat");
         if (srecCat.empty())
             GTEST_SKIP() << "srec_cat is not installed";
+        MadeImages made;
         const std::string program = RandomProgram(0x10000, 22);
         WriteFileBytes(In("app.bin"), program);
         const ProgramRun run = RunProgram(srecCat, {In("app.bin"), "-binary", "-o", In("app.hex"), "-intel"}, {});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (std::size_t i = 0; i < program.size(); ++i)
             made.bytes[i] = static_cast<unsigned char>(program[i]);
-        FixOf(where, "app.hex", made, KIND_INTEL_HEX, 0, 0x10000);
-    } else if (where == "Hex data error : Illegal start address") {
+        FixOf(GetParam().where, "app.hex", made, KIND_INTEL_HEX, 0, 0x10000);
+    }
+
+    void FixOfImageAboveTheRomStart()
+    {
+        MadeImages made;
         Objcopy(made, "app.srec", 0x6000, 0x10000, {"-O", "srec", "--srec-len", "32"}, 23);
-        FixOf(where, "app.srec", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
-    } else if (where == "Hex data error : Data is not sequential") {
+        FixOf(GetParam().where, "app.srec", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
+    }
+
+    void FixOfShortLastRecord()
+    {
         // 16-byte S2 records, the last one shorter.
+        MadeImages made;
         Objcopy(made, "app.srec", kRomStart, 70 * 1024 + 5, {"-O", "srec"}, 24);
-        FixOf(where, "app.srec", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
-    } else if (where == "Hex data error : Not enough the ROM data") {
+        FixOf(GetParam().where, "app.srec", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
+    }
+
+    void FixOfImageShorterThanTheRom()
+    {
+        MadeImages made;
         Objcopy(made, "app.ihx", 0, 0x9000, {"-O", "ihex"}, 25);
-        FixOf(where, "app.ihx", made, KIND_INTEL_HEX, 0, 0x10000);
-    } else if (where == "Hex data error : Data after the end record") {
+        FixOf(GetParam().where, "app.ihx", made, KIND_INTEL_HEX, 0, 0x10000);
+    }
+
+    void FixOfImageAfterAnEndRecord()
+    {
         // A boot loader that packs on its own, with an application joined
         // on after its S8 record.
+        MadeImages made;
         Objcopy(made, "boot.srec", kRomStart, 0x10000, {"-O", "srec", "--srec-len", "32"}, 26);
         Objcopy(made, "app.srec", kRomStart + 0x10000, 0x1000, {"-O", "srec"}, 27);
         WriteFileBytes(In("joined.srec"), ReadFileBytes(In("boot.srec")) + ReadFileBytes(In("app.srec")));
-        FixOf(where, "joined.srec", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
-    } else if (command == "romprep ord001/device.ini ord001/program.s19") {
+        FixOf(GetParam().where, "joined.srec", made, KIND_MOTOROLA_S, kRomStart, kRomSize);
+    }
+
+    void ExampleOrderInItsFolder()
+    {
         CopyExampleInto(In("ord001"));
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectPackedRom(In("ord001/device.ini"), In("ord001"), "ord001.pa0", "rom.s", KIND_MOTOROLA_S,
                         kExampleRomStart, kExampleRomSize, ExampleProgram());
-    } else if (command == "romprep device.ini program.s19" || command == "romprep --map device.ini program.s19") {
+    }
+
+    void ExamplePrintsWhatTheReadmeShows()
+    {
         CopyExampleInto(Dir());
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -149,34 +181,44 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
                                                               kExampleRomStart, kExampleRomSize, ExampleProgram());
         // The README shows what it prints, checksums included.
         const std::string readme = ReadFileBytes(std::string(RAVELIST_SOURCE_DIR) + "/README.md");
-        const std::string prompt = "$ " + command + "\n";
+        const std::string prompt = std::string("$ ") + GetParam().command + "\n";
         const std::size_t at = readme.find(prompt);
         ASSERT_NE(at, std::string::npos);
         const std::size_t from = at + prompt.size();
         EXPECT_EQ(readme.substr(from, readme.find("```", from) - from), run.out);
         EXPECT_EQ(ChecksumsIn(run.out), ChecksumLines(rom));
-    } else if (command == "romprep device.ini prog.mot") {
+    }
+
+    void ObjcopySRecords()
+    {
         OrderNamingRom();
+        MadeImages made;
         Objcopy(made, "prog.mot", kRomStart, 0x3000, {"-O", "srec"}, 28);
-        const ProgramRun run = RunAsWritten();
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, kRomStart, kRomSize, made.bytes);
-    } else if (command == "romprep device.ini app.srec") {
+        ExpectMadeAndPacked(made, Dir());
+    }
+
+    void ObjcopySRecordsAbove64KiB()
+    {
         OrderNamingRom();
+        MadeImages made;
         Objcopy(made, "app.srec", kRomStart, 70 * 1024, {"-O", "srec"}, 29);
-        const ProgramRun run = RunAsWritten();
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, kRomStart, kRomSize, made.bytes);
-    } else if (command == "romprep -o order/rom.s device.ini boot.hex app.elf") {
+        ExpectMadeAndPacked(made, Dir());
+    }
+
+    void IntelHexAndElfMerged()
+    {
         OrderNamingRom();
+        MadeImages made;
         Objcopy(made, "boot.hex", kRomStart, 0x800, {"-O", "ihex"}, 30);
         if (!LinkElf(made, "app.elf", kRomStart + 0x800, false))
             GTEST_SKIP() << "as or ld is not installed";
-        const ProgramRun run = RunAsWritten();
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        ExpectPackedRom(Ini(), In("order"), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, kRomStart, kRomSize, made.bytes);
-    } else if (command == "romprep --fill 0 device.ini --binary-at 0x4000 prog.bin") {
+        ExpectMadeAndPacked(made, In("order"));
+    }
+
+    void RawBinaryFilledWithZeros()
+    {
         OrderNamingRom();
+        MadeImages made;
         const std::string program = RandomProgram(0x2345, 31);
         WriteFileBytes(In("prog.bin"), program);
         for (std::size_t i = 0; i < program.size(); ++i)
@@ -184,7 +226,10 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, kRomStart, kRomSize, made.bytes, 0x00);
-    } else if (command == "romprep --remove-section .eeprom device.ini avr.elf") {
+    }
+
+    void EepromSectionLeftOut()
+    {
         // avr-gcc's program with its EEPROM data, for a ROM of 32 KiB at 0:
         // the flash's bytes as objcopy -R .eeprom gives them (its raw binary
         // output needs the input's generic target named for a machine it
@@ -196,31 +241,41 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
         ASSERT_EQ(oracle.exitCode, 0) << oracle.err;
         const std::string flash = ReadFileBytes(In("avr.bin"));
         ASSERT_EQ(flash.size(), 0x28u) << "the code and the load image of .data, from 0";
+        MadeImages made;
         for (std::size_t i = 0; i < flash.size(); ++i)
             made.bytes[i] = static_cast<unsigned char>(flash[i]);
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, 0, 0x8000, made.bytes);
-    } else if (command == "romprep device.ini --offset -0x08000000 app.elf") {
+    }
+
+    void ElfMovedByTheOffset()
+    {
         // A program linked for the flash at 0x08000000 of its processor,
         // for a ROM at 0.
         BuildIni(OneRomDescription(KIND_MOTOROLA_S, 0, kRomSize, "rom.s"), Ini());
         MadeImages linked;
         if (!LinkElf(linked, "app.elf", 0x08000000, true))
             GTEST_SKIP() << "as or ld is not installed";
+        MadeImages made;
         for (const auto& [address, value] : linked.bytes)
             made.bytes[address - 0x08000000] = value;
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ExpectPackedRom(Ini(), Dir(), "ORD 1.pa0", "rom.s", KIND_MOTOROLA_S, 0, kRomSize, made.bytes);
-    } else if (command == "srecconv -h") {
+    }
+
+    void SrecconvUsage()
+    {
         const ProgramRun run = RunAsWritten();
         EXPECT_EQ(run.exitCode, 0);
         const std::string name = WindowsBin().empty() ? "srecconv" : "srecconv.exe";
         EXPECT_EQ(run.out.rfind(name + " 1.0.2 (build Jun 14 2016)\nUsage: " + name + " [OPTION] input_file\n", 0), 0u)
             << run.out;
-    } else if (command == "srecconv -f 0 -s 3 -l 16 -o rom.s37 /usr/share/ravelist/examples/order/rom.s") {
-        // The example's program as S3 records of 16 bytes.
+    }
+
+    void ExampleAsS3RecordsOf16Bytes()
+    {
         const ProgramRun run = RunAsWritten();
         ASSERT_EQ(run.exitCode, 0) << run.err;
         RomBytes converted;
@@ -236,10 +291,41 @@ TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor)
                 converted[address + i] = HexByteAt(line, 12 + 2 * i);
         }
         EXPECT_EQ(converted, ExampleProgram());
-    } else {
-        FAIL() << "no test for " << where << ": " << command;
     }
-}
+
+    void InTheWorkedExample()
+    {
+        FAIL() << "worked_example_test.cpp runs " << GetParam().command << ", on the files of its document";
+    }
+
+    // The check that the row names.
+    void CheckAsTheRowSays()
+    {
+        using test_support::CommandCheck;
+        switch (GetParam().check) {
+        case CommandCheck::InTheWorkedExample: return InTheWorkedExample();
+        case CommandCheck::FixOfS1Records: return FixOfS1Records();
+        case CommandCheck::FixOfExtendedAddressHex: return FixOfExtendedAddressHex();
+        case CommandCheck::FixOfImageAboveTheRomStart: return FixOfImageAboveTheRomStart();
+        case CommandCheck::FixOfShortLastRecord: return FixOfShortLastRecord();
+        case CommandCheck::FixOfImageShorterThanTheRom: return FixOfImageShorterThanTheRom();
+        case CommandCheck::FixOfImageAfterAnEndRecord: return FixOfImageAfterAnEndRecord();
+        case CommandCheck::ExampleOrderInItsFolder: return ExampleOrderInItsFolder();
+        case CommandCheck::ExamplePrintsWhatTheReadmeShows: return ExamplePrintsWhatTheReadmeShows();
+        case CommandCheck::ObjcopySRecords: return ObjcopySRecords();
+        case CommandCheck::ObjcopySRecordsAbove64KiB: return ObjcopySRecordsAbove64KiB();
+        case CommandCheck::IntelHexAndElfMerged: return IntelHexAndElfMerged();
+        case CommandCheck::RawBinaryFilledWithZeros: return RawBinaryFilledWithZeros();
+        case CommandCheck::EepromSectionLeftOut: return EepromSectionLeftOut();
+        case CommandCheck::ElfMovedByTheOffset: return ElfMovedByTheOffset();
+        case CommandCheck::SrecconvUsage: return SrecconvUsage();
+        case CommandCheck::ExampleAsS3RecordsOf16Bytes: return ExampleAsS3RecordsOf16Bytes();
+        }
+        FAIL() << "no check for " << GetParam().where << ": " << GetParam().command;
+    }
+};
+
+TEST_P(DocumentedCommands, WorkOnTheFilesTheyAreFor) { CheckAsTheRowSays(); }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentedCommands, ::testing::ValuesIn(test_support::kDocumentedCommands));
 

@@ -86,8 +86,8 @@ protected:
     // (32-bit x86) into `name`; false where they are missing.
     bool Link(const std::string& name, const std::string& program, const std::string& script)
     {
-        const std::string as = FindOnPath("as");
-        const std::string ld = FindOnPath("ld");
+        const std::string as = FindHostTool("as");
+        const std::string ld = FindHostTool("ld");
         if (as.empty() || ld.empty())
             return false;
         WriteFileBytes(In(name + ".s"), program);

@@ -174,7 +174,7 @@ TEST_F(ToolchainImages, ImagesCutShortAreRefusedUnlessTheMissingEndIsAccepted)
          "(--allow-missing-end takes it as it is)",
          ": Intel HEX, 640 bytes at 0x004000-0x00427F"},
     };
-    const std::string srecCat = FindOnPath("srec_cat");
+    const std::string srecCat = FindHostTool("srec_cat");
     if (!srecCat.empty()) {
         // srec_cat ends a file with its count record where no start
         // address is known; with a record lost, the count disagrees.

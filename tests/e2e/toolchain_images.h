@@ -17,7 +17,7 @@
 
 namespace e2e {
 
-using test_support::FindOnPath;
+using test_support::FindHostTool;
 
 // `size` pseudo-random bytes; another seed gives other bytes.
 inline std::string RandomProgram(std::size_t size, std::uint32_t seed)
@@ -188,13 +188,14 @@ inline std::string ElfLinkerScript(std::uint32_t base)
 }
 
 // An order in a folder, with the toolchain (GNU binutils) that writes its
-// images; the tests are skipped where objcopy is missing.
+// images; the tests are skipped where objcopy is missing (and fail where
+// RAVELIST_REQUIRE_TOOLS asks for every host tool).
 class ToolchainOrder : public OrderTest {
 protected:
     void SetUp() override
     {
         OrderTest::SetUp();
-        m_objcopy = FindOnPath("objcopy");
+        m_objcopy = FindHostTool("objcopy");
         if (m_objcopy.empty())
             GTEST_SKIP() << "objcopy is not installed";
     }
@@ -222,8 +223,8 @@ protected:
     // as or ld is missing.
     bool LinkElf(MadeImages& made, const std::string& name, std::uint32_t base, bool b32)
     {
-        const std::string as = FindOnPath("as");
-        const std::string ld = FindOnPath("ld");
+        const std::string as = FindHostTool("as");
+        const std::string ld = FindHostTool("ld");
         if (as.empty() || ld.empty())
             return false;
         WriteFileBytes(In(name + ".s"), kElfAssembly);

@@ -100,7 +100,7 @@ protected:
             return;
         if (!WindowsBin().empty())
             GTEST_SKIP() << "the document runs the Linux programs as a user types them";
-        if (FindOnPath("as").empty() || FindOnPath("ld").empty())
+        if (FindHostTool("as").empty() || FindHostTool("ld").empty())
             GTEST_SKIP() << "as or ld is not installed";
     }
 

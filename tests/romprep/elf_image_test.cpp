@@ -23,7 +23,7 @@ using romprep::ReadElfImage;
 using romprep_test::CountingByteSource;
 using romprep_test::ElfBuilder;
 using romprep_test::ElfField;
-using romprep_test::FindOnPath;
+using romprep_test::FindHostTool;
 using romprep_test::Piece;
 using romprep_test::ReadFromBytes;
 using romprep_test::ReadOutcome;
@@ -528,9 +528,9 @@ class ElfAgainstObjcopy : public ::testing::TestWithParam<OracleCase> {};
 TEST_P(ElfAgainstObjcopy, GivesTheBytesOfItsSRecords)
 {
     const OracleCase& c = GetParam();
-    const std::string as = FindOnPath("as");
-    const std::string ld = FindOnPath("ld");
-    const std::string objcopy = FindOnPath("objcopy");
+    const std::string as = FindHostTool("as");
+    const std::string ld = FindHostTool("ld");
+    const std::string objcopy = FindHostTool("objcopy");
     if (as.empty() || ld.empty() || objcopy.empty())
         GTEST_SKIP() << "as, ld or objcopy is missing";
 
@@ -643,7 +643,7 @@ private:
 // section; false where objcopy is not installed.
 bool ObjcopyImage(const std::string& file, const std::vector<std::string>& removed, Image& image, std::string& problem)
 {
-    const std::string objcopy = FindOnPath("objcopy");
+    const std::string objcopy = FindHostTool("objcopy");
     if (objcopy.empty())
         return false;
     TempFolder folder;

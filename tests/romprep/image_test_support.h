@@ -399,7 +399,7 @@ inline std::size_t BytesHandedOver(const RecordingSink& sink)
     return count;
 }
 
-using test_support::FindOnPath;
+using test_support::FindHostTool;
 
 // Runs a program (its path first) with the arguments, with no input and
 // both output streams going to `output`. Returns the exit code, or -1 when

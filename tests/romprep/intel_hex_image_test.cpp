@@ -336,7 +336,7 @@ protected:
     void Check(const std::string& tool, const std::vector<std::string>& args, std::uint64_t address,
                std::size_t size, const std::string& mustHold, std::string (*edit)(std::string) = nullptr)
     {
-        const std::string path = FindOnPath(tool);
+        const std::string path = FindHostTool(tool);
         if (path.empty())
             GTEST_SKIP() << tool << " is not installed";
         const Bytes image = RandomBytes(size, static_cast<std::uint32_t>(address ^ size));
@@ -399,7 +399,7 @@ TEST_F(IntelHexToolImage, SrecCatLinearAddressesAndLongRecords)
 // record of its own, lies at its addresses and not at the first one's base.
 TEST_F(IntelHexToolImage, TwoObjcopyFilesJoined)
 {
-    const std::string path = FindOnPath("objcopy");
+    const std::string path = FindHostTool("objcopy");
     if (path.empty())
         GTEST_SKIP() << "objcopy is not installed";
     const Bytes first = RandomBytes(3000, 53);

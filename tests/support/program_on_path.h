@@ -1,6 +1,12 @@
 #pragma once
-// Where a program of the host (objcopy, as, ld, srec_cat) is installed,
-// for the tests that compare with the real tools and skip without them.
+// Where a host tool that the tests compare with or make their inputs with
+// (objcopy, srec_cat, as, ld) is installed. A test skips what needs a
+// missing tool; where RAVELIST_REQUIRE_TOOLS is set (scripts/test.sh sets
+// it, after scripts/setup.sh has installed every tool), a missing tool
+// fails the test instead, so that a full run never passes with a
+// comparison left out.
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -18,6 +24,27 @@ inline std::string FindOnPath(const std::string& name)
         if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
             return folder + "/" + name;
     return std::string();
+}
+
+// True where every host tool must be there: RAVELIST_REQUIRE_TOOLS set to
+// anything but empty or 0.
+inline bool HostToolsRequired()
+{
+    const char* value = std::getenv("RAVELIST_REQUIRE_TOOLS");
+    return value && *value && std::string(value) != "0";
+}
+
+// The path of a host tool, or empty where it is missing: then the caller
+// skips the test, or the part of it that needs the tool. Where the tools
+// are required, a missing one is also a failure of the running test (a
+// non-fatal one, so that any helper may call this).
+inline std::string FindHostTool(const std::string& name)
+{
+    std::string path = FindOnPath(name);
+    if (path.empty() && HostToolsRequired())
+        ADD_FAILURE() << name << " is not installed, and RAVELIST_REQUIRE_TOOLS asks for every host tool "
+                      << "(bash scripts/setup.sh bench installs them)";
+    return path;
 }
 
 } // namespace test_support

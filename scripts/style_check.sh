@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Holds the C and C++ lines that changed since the layout was written down
+# to it: `git diff -U0 BASE HEAD` through clang-format-diff, with the
+# .clang-format of each file's folder (docs/style.md). Lines that no change
+# touched are never looked at, so older code keeps its layout until it is
+# changed.
+#
+# BASE is the commit that brought the first .clang-format, found in the
+# history; a shallow clone is deepened first (git fetch --unshallow), since
+# that commit must be in it. RAVELIST_STYLE_BASE=REV holds the lines
+# changed since REV instead.
+#
+# Usage: scripts/style_check.sh
+# Exits 1, with the changes clang-format would make, where a changed line
+# does not match; 0 where every one does.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+fail() { echo "style_check: $*" >&2; exit 1; }
+
+command -v clang-format-diff > /dev/null ||
+  fail "clang-format-diff is not installed (bash scripts/setup.sh style installs it)"
+
+if [ -n "${RAVELIST_STYLE_BASE:-}" ]; then
+  base="$(git rev-parse --verify --quiet "${RAVELIST_STYLE_BASE}^{commit}")" ||
+    fail "RAVELIST_STYLE_BASE=$RAVELIST_STYLE_BASE names no commit of this clone"
+else
+  if [ "$(git rev-parse --is-shallow-repository)" = true ]; then
+    git fetch --quiet --unshallow 2> /dev/null || true
+    [ "$(git rev-parse --is-shallow-repository)" = false ] ||
+      fail "this clone is shallow (it holds $(git rev-list --count HEAD) of the commits) and fetching the rest" \
+        "failed: the commit that brought .clang-format may be missing, so the lines changed since it cannot be" \
+        "told. Clone without --depth, run git fetch --unshallow, or name the base in RAVELIST_STYLE_BASE."
+  fi
+  base="$(git log --diff-filter=A --format=%H -- .clang-format | tail -n 1)"
+  [ -n "$base" ] || fail "no commit in this history brings .clang-format; name the base in RAVELIST_STYLE_BASE"
+fi
+
+# Renames found at any count, so that a moved file counts only for the
+# lines that changed in it.
+changes="$(git diff -U0 --no-color --find-renames -l0 "$base" HEAD -- '*.c' '*.cpp' '*.h' |
+  clang-format-diff -p1 -regex '.*\.(c|cpp|h)')" || fail "clang-format-diff failed"
+if [ -n "$changes" ]; then
+  printf '%s\n' "$changes"
+  echo "style_check: the lines above, changed since ${base:0:10}, do not follow .clang-format (docs/style.md)." >&2
+  echo "style_check: git diff -U0 ${base:0:10} HEAD | clang-format-diff -p1 -i  reformats them, and only them." >&2
+  exit 1
+fi
+echo "style_check: every C and C++ line changed since ${base:0:10} follows .clang-format"
