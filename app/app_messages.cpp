@@ -137,9 +137,9 @@ constexpr bool EachNameHasOneTextOfItsForm()
     for (const MessageRow& row : kMessageRows) {
         if (row.name < 0 || static_cast<std::size_t>(row.name) >= CountOf(row.form) || !HasMarkersOfItsForm(row))
             return false;
-        int* rows = row.form == Form::Plain      ? plain.data()
-                    : row.form == Form::WithText ? withText.data()
-                                                 : withRange.data();
+        int* rows = row.form == Form::Plain ? plain.data()
+            : row.form == Form::WithText    ? withText.data()
+                                            : withRange.data();
         if (rows[row.name]++ != 0)
             return false;
     }

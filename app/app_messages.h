@@ -53,7 +53,7 @@ enum class AppMessage {
     IniFileDialogTitle,  // INI file open
     IniFileFilter,       // INI File (*.ini)|*.ini|All Files (*.*)|*.*||
     PackedFileFilter,    // *.pa*|*.pa*||
-    Count // not a text: the number of names
+    Count                // not a text: the number of names
 };
 
 // Texts with one %s: a path, an option's letters, a reason.
@@ -71,13 +71,13 @@ enum class AppMessageWithText {
     PackedToLine,            // Packed to %s
     UnpackedLine,            // Unpacked %s to
     OutputFileLine,          // Output file %s
-    Count // not a text: the number of names
+    Count                    // not a text: the number of names
 };
 
 // Texts with two %d: a range of numbers, the lower first.
 enum class AppMessageWithRange {
     PasswordLengthInvalid, // Password length is invalid. Valid length is %d - %d.
-    Count // not a text: the number of names
+    Count                  // not a text: the number of names
 };
 
 // The text of `message`; empty (never null) for a value that names none,

@@ -3,12 +3,12 @@
 #include "app/app_messages.h"
 #include "app/file_names.h"
 #include "app/run_files.h"
-#include "state/run_state.h"
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
-#include "check/check_engine.h"
 #include "pack/unpacker.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -238,9 +238,7 @@ private:
         case platform::SecretLineResult::TooLong:
             o.m_strError = AppMessageText(AppMessage::PasswordInputTooLong);
             return;
-        default:
-            o.m_strError = AppMessageText(AppMessage::PasswordInputUnreadable);
-            return;
+        default: o.m_strError = AppMessageText(AppMessage::PasswordInputUnreadable); return;
         }
         if (line.empty())
             o.m_strError = AppMessageText(AppMessage::PasswordParameterOmitted);
@@ -266,9 +264,7 @@ private:
         case platform::SecretLineResult::TooLong:
             o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileTooLong, path);
             return;
-        default:
-            o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileCantRead, path);
-            return;
+        default: o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileCantRead, path); return;
         }
         if (line.empty())
             o.m_strError = FormatAppMessage(AppMessageWithText::PasswordFileEmpty, path);

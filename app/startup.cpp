@@ -5,15 +5,15 @@
 #include "app/command_line.h"
 #include "app/file_names.h"
 #include "app/program_info.h"
-#include "app/run_password.h"
 #include "app/run_files.h"
-#include "state/run_state.h"
+#include "app/run_password.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_ini.h"
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
+#include "state/run_state.h"
 
 #include <cstddef>
 #ifndef _WIN32

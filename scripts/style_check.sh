@@ -43,7 +43,7 @@ changes="$(git diff -U0 --no-color --find-renames -l0 "$base" HEAD -- '*.c' '*.c
 if [ -n "$changes" ]; then
   printf '%s\n' "$changes"
   echo "style_check: the lines above, changed since ${base:0:10}, do not follow .clang-format (docs/style.md)." >&2
-  echo "style_check: git diff -U0 ${base:0:10} HEAD | clang-format-diff -p1 -i  reformats them, and only them." >&2
+  echo "style_check: git diff -U0 ${base:0:10} HEAD | clang-format-diff -p1 -regex '.*\.(c|cpp|h)' -i  reformats them, and only them." >&2
   exit 1
 fi
 echo "style_check: every C and C++ line changed since ${base:0:10} follows .clang-format"

@@ -59,9 +59,9 @@ bool CMainFrame::Create()
         if (!::RegisterClassExA(&windowClass))
             return false;
     }
-    m_hWnd = ::CreateWindowExA(0, kClassName, AppMessageText(AppMessage::WindowTitle), WS_OVERLAPPEDWINDOW,
-                               CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, CreateFrameMenu(),
-                               m_hInstance, this);
+    m_hWnd =
+        ::CreateWindowExA(0, kClassName, AppMessageText(AppMessage::WindowTitle), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                          CW_USEDEFAULT, kWidth, kHeight, nullptr, CreateFrameMenu(), m_hInstance, this);
     if (!m_hWnd)
         return false;
     const UINT dpi = ::GetDpiForWindow(m_hWnd);

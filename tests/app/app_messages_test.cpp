@@ -104,8 +104,7 @@ TEST(AppMessages, RangeFilledWithBothNumbersInOrder)
 TEST(AppMessages, ArgumentTakenByteForByte)
 {
     const std::string path = "/orders/100%s%d/\0x\r\n%"s;
-    EXPECT_EQ(FormatAppMessage(AppMessageWithText::PasswordFileCantOpen, path),
-              "Can't open password file : "s + path);
+    EXPECT_EQ(FormatAppMessage(AppMessageWithText::PasswordFileCantOpen, path), "Can't open password file : "s + path);
     EXPECT_EQ(FormatAppMessage(AppMessageWithText::UnpackedLine, path), "Unpacked "s + path + " to");
     EXPECT_EQ(FormatAppMessage(AppMessageWithText::InputFileLine, ""), "Input file ");
 }
