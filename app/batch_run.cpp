@@ -7,6 +7,7 @@
 #include "check/reporter.h"
 #include "model/device_info.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 
 namespace {
@@ -88,8 +89,8 @@ int RunBatch()
     if (!CheckBatchNames() || !CheckRunOutputs())
         return 0;
     if (g_nRunMode == RUN_MODE_PACK) {
-        CDataChecker checker;
-        if (!checker.CheckDocumentModels() || !checker.PackDataFiles())
+        Packer packer;
+        if (!packer.CheckDocumentModels() || !packer.PackDataFiles())
             return 0;
     } else if (g_nRunMode == RUN_MODE_UNPACK) {
         CUnpacker unpacker;

@@ -6,6 +6,7 @@
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
@@ -158,8 +159,8 @@ int RunGuiOperation(IFileListDialog& dialog, IUserPrompts& prompts)
     prompts.SetBusy(true);
     int ok = 0;
     if (g_nRunMode == RUN_MODE_PACK) {
-        CDataChecker checker;
-        ok = checker.CheckDocumentModels() && checker.PackDataFiles();
+        Packer packer;
+        ok = packer.CheckDocumentModels() && packer.PackDataFiles();
     } else {
         CUnpacker unpacker;
         ok = unpacker.UnpackDataFile();

@@ -4,9 +4,7 @@
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
-#include "check/document_reader.h"
 #include "check/reporter.h"
-#include "check/rom_record.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "platform/raw_output_file.h"
@@ -32,10 +30,7 @@ void ResetCheckRecords()
     g_engine.m_szOutputPath.clear();
     g_engine.m_szPackedPath.clear();
     g_engine.m_nLinePos = 0;
-    g_engine.m_szModelName.clear();
     g_engine.m_apszCleanup.clear();
-    ResetRomReader();
-    g_bOptionError = 0;
     SetReportSink(nullptr);
 }
 

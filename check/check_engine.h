@@ -1,8 +1,9 @@
 #pragma once
 // The shared working context of packing, unpacking and checking, and the
-// per-run checker object whose operations are the pack operation, the
-// document model check and the data file checkers.
+// checker object whose operations are the data file checkers (pack's own
+// operations are in pack/packer.h).
 
+#include "check/rom_record.h"
 #include "model/device_info.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
@@ -29,7 +30,6 @@ public:
     int m_nLinePos = 0;         // next character of m_szLine for the record parsers
     CRawOutputFile m_fileTarget;
     CTextInputFile m_fileSource;
-    std::string m_szModelName;
     // Files unpack has created and not yet handed over; a report may clear it.
     std::vector<std::string> m_apszCleanup;
 };
@@ -44,12 +44,19 @@ int WriteText(CRawOutputFile& file, const std::string& text);
 int WriteTextLine(CRawOutputFile& file, const std::string& text);
 
 // The checker object of one run. Its operations live with the rule they
-// implement (check/ for the data file checkers, pack/ for packing).
+// implement; the flags say what the check met so far.
 class CDataChecker {
 public:
     virtual ~CDataChecker() = default;
 
-    int m_nRecordBytes = 0; // data bytes of the ROM record parsed last
+    int m_nRecordBytes = 0;       // data bytes of the ROM record parsed last
+    int m_nLastRecord = REC_NONE; // kind of the ROM record read last in this check
+    int m_bByteError = 0;         // 1 after ReadHexByte met a non-digit
+    int m_bRecordError = 0;       // 1 after a record parser failed and reported
+    int m_bOptionError = 0;       // 1 after FindOptionIndex reported a failure
+
+    // Forgets the records of an earlier ROM check.
+    void ResetRomReader();
 
     // ROM records (Motorola S-record and Intel HEX).
     int ReadRomRecord();
@@ -72,13 +79,4 @@ public:
     // After the last section of a data file: the rest of m_fileSource,
     // 0x1A bytes included, holds no record of that section's kind.
     int CheckNothingAfterSections(WORD kind);
-
-    // Packing.
-    int CheckDocumentModels();
-    int PackDataFiles();
-    static int ClassifyDocumentName(const std::string& path);
-    static std::string ExtractModelName(const std::string& text);
-    int IsReadOnlyFile();
-    static int CreateFolderPath(const std::string& drive, const std::string& folder);
-    static void RemoveCreatedFolder(const std::string& drive, const std::string& folder);
 };

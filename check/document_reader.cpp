@@ -8,8 +8,6 @@
 #include "platform/file_system.h"
 
 
-int g_bOptionError = 0;
-
 namespace document {
 
 bool IsUnpackRun() { return g_nRunMode != RUN_MODE_PACK; }
@@ -56,8 +54,10 @@ void WriteDocumentLine(const std::string& text)
     WriteText(g_engine.m_fileTarget, text + "\r\n");
 }
 
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
-                       int category, int code)
+namespace {
+
+template <class Code>
+bool AcceptCommentLineOf(std::string& line, bool& bModelLineSeen, const std::string& modelWord, Code code)
 {
     CutAtLineEnd(line);
     if (!bModelLineSeen) {
@@ -66,13 +66,25 @@ bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::strin
             bModelLineSeen = true;
             if (word != modelWord) {
                 line = DocumentFileName();
-                ReportDataError(category, code);
+                ReportDataError(code);
                 return false;
             }
         }
     }
     WriteDocumentLine(line);
     return true;
+}
+
+} // namespace
+
+bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code)
+{
+    return AcceptCommentLineOf(line, bModelLineSeen, modelWord, code);
+}
+
+bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code)
+{
+    return AcceptCommentLineOf(line, bModelLineSeen, modelWord, code);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

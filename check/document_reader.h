@@ -6,6 +6,7 @@
 // CDataChecker; the codes of the two document categories (OptionErrorCode,
 // SegmentErrorCode) are in check/messages.h.
 
+#include "check/messages.h"
 #include "model/device_info.h"
 
 #include <cstddef>
@@ -20,9 +21,6 @@ enum DocumentLineClass {
     DOC_END_MARK = 2,    // exactly "*EOF" and LF
     DOC_BACKSLASH = 3,   // begins with a backslash
 };
-
-// Set by FindOptionIndex when it has reported a failure.
-extern int g_bOptionError;
 
 namespace document {
 
@@ -51,10 +49,10 @@ void WriteDocumentLine(const std::string& text);
 // A comment line of a checked document, cut at its line end and copied. The
 // first comment line that holds a word after its "*" is the model line: its
 // first word must be the first word of the device's model name, else the
-// data error (category, code) is reported showing the document's file name
-// and false is returned.
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
-                       int category, int code);
+// data error `code` of the document's category is reported showing the
+// document's file name and false is returned.
+bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code);
+bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code);
 
 bool IsLetterOrDigit(char c);
 bool IsHexDigit(char c);

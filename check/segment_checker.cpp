@@ -16,7 +16,7 @@
 
 namespace {
 
-void ReportSegmentError(SegmentErrorCode code) { ReportDataError(DATA_ERROR_SEGMENT, code); }
+void ReportSegmentError(SegmentErrorCode code) { ReportDataError(code); }
 
 // What one run of the checker has accepted so far.
 struct SegmentState {
@@ -119,7 +119,7 @@ int CDataChecker::CheckSegmentData()
         std::string& line = g_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
-            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, DATA_ERROR_SEGMENT, SEGMENT_ERROR_MODEL_NAME))
+            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, SEGMENT_ERROR_MODEL_NAME))
                 return 0;
             break;
 

@@ -30,7 +30,7 @@ constexpr std::int64_t kAddressLimit = 0x1000000;
 
 int Fail(HexErrorCode code)
 {
-    ReportDataError(DATA_ERROR_HEX, code);
+    ReportDataError(code);
     return 0;
 }
 
@@ -105,7 +105,7 @@ bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int la
 
 DWORD CDataChecker::ParseSRecord()
 {
-    g_bRecordError = 0;
+    m_bRecordError = 0;
     int fields[4]; // count, then the address bytes, high first
     int unused = 0;
     if (!ReadRecordBytes(*this, 4, fields, unused))
@@ -118,7 +118,7 @@ DWORD CDataChecker::ParseSRecord()
     if (!ReadRecordBytes(*this, (m_nRecordBytes > 0 ? m_nRecordBytes : 0) + 1, nullptr, sum))
         return 0;
     if ((sum & 0xFF) != 0xFF) {
-        g_bRecordError = 1;
+        m_bRecordError = 1;
         return Fail(HEX_ERROR_CHECK_SUM);
     }
     // The count covers the three address bytes and the checksum, so it is 4
@@ -127,7 +127,7 @@ DWORD CDataChecker::ParseSRecord()
     // after it) below the record's own address.
     if (count < kMinRecordCount
         || g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
-        g_bRecordError = 1;
+        m_bRecordError = 1;
         return Fail(HEX_ERROR_TOO_MANY_DATA);
     }
     return (static_cast<DWORD>(fields[1]) << 16) | (static_cast<DWORD>(fields[2]) << 8)
@@ -149,7 +149,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         return Fail(HEX_ERROR_NOT_S_RECORD);
 
     DWORD address = ParseSRecord();
-    if (g_bRecordError)
+    if (m_bRecordError)
         return 0;
     if (address != romStart && !g_bNonSequentialData)
         return Fail(HEX_ERROR_ILLEGAL_START_ADDRESS);
@@ -160,7 +160,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     while (kind == REC_S_DATA) {
         const DWORD previous = address;
         address = ParseSRecord();
-        if (g_bRecordError)
+        if (m_bRecordError)
             return 0;
         // The byte count of the record being checked, not of the previous
         // one: only records of one length follow each other.
@@ -203,7 +203,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         return 1;
     }
     ParseSRecord();
-    if (g_bRecordError)
+    if (m_bRecordError)
         return 0;
     AcceptRomRecord();
     return 1;

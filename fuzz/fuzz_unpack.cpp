@@ -4,6 +4,7 @@
 // or in one report with no temporary file left. A packed file that
 // unpacks and whose files pack again must unpack to the same files.
 
+#include "pack/packer.h"
 #include "fuzz_support.h"
 #include "model/device_description.h"
 #include "pack/unpacker.h"
@@ -115,8 +116,8 @@ void RunOne(const std::uint8_t* data, std::size_t size)
     UseFolders("/u", "/v");
     fuzz_support::ResetRun(RUN_MODE_PACK);
     g_engine.m_szOutputPath = kRepacked;
-    CDataChecker checker;
-    if (!checker.CheckDocumentModels() || !checker.PackDataFiles()) {
+    Packer packer;
+    if (!packer.CheckDocumentModels() || !packer.PackDataFiles()) {
         if (g_runOptions.m_strError.empty() || HoldsTemporaryFile("/r"))
             __builtin_trap();
         return;

@@ -90,12 +90,7 @@ void SetEveryRecord(const TempFolder& folder)
     g_engine.m_szOutputPath = "out";
     g_engine.m_szPackedPath = "packed";
     g_engine.m_nLinePos = 5;
-    g_engine.m_szModelName = "MODEL";
     g_engine.m_apszCleanup = {"UnPack.tmp"};
-    g_nLastRecord = REC_S_DATA;
-    g_bByteError = 1;
-    g_bRecordError = 1;
-    g_bOptionError = 1;
     SetReportSink(&g_silentSink);
     CRawOutputFile::SetFailAfterBytes(0);
 
@@ -147,12 +142,7 @@ void ExpectFreshRunState()
     EXPECT_EQ(g_engine.m_szOutputPath, "");
     EXPECT_EQ(g_engine.m_szPackedPath, "");
     EXPECT_EQ(g_engine.m_nLinePos, 0);
-    EXPECT_EQ(g_engine.m_szModelName, "");
     EXPECT_TRUE(g_engine.m_apszCleanup.empty());
-    EXPECT_EQ(g_nLastRecord, REC_NONE);
-    EXPECT_EQ(g_bByteError, 0);
-    EXPECT_EQ(g_bRecordError, 0);
-    EXPECT_EQ(g_bOptionError, 0);
     EXPECT_EQ(GetReportSink(), nullptr);
 
     EXPECT_EQ(g_strSettingsPath, "");

@@ -96,13 +96,15 @@ TEST(OptionChecker, FindOptionIndexSetsCursors)
         SCOPED_TRACE(row.line);
         document_test::BuildModel(row.model);
         int index = -1;
+        int bOptionError = -1;
         const auto run = document_test::RunOnModel(row.model, "", [&](CDataChecker& c) {
             g_engine.m_szLine = row.line;
             index = c.FindOptionIndex();
+            bOptionError = c.m_bOptionError;
             return 1;
         });
         EXPECT_EQ(index, row.index);
-        EXPECT_EQ(g_bOptionError, 0);
+        EXPECT_EQ(bOptionError, 0);
         ASSERT_NE(g_pCurOption, nullptr);
         EXPECT_EQ(g_pCurOption->m_wNumber, row.number);
         ASSERT_NE(g_pCurSection, nullptr);
@@ -115,13 +117,15 @@ TEST(OptionChecker, FindOptionIndexFailureSetsTheFlag)
 {
     document_test::BuildModel(Model::OptionBasic);
     int index = -1;
+    int bOptionError = -1;
     const auto run = test_support::RunChecker("", [&](CDataChecker& c) {
         g_engine.m_szLine = "OPT0004 01\n";
         index = c.FindOptionIndex();
+        bOptionError = c.m_bOptionError;
         return 0;
     });
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(g_bOptionError, 1);
+    EXPECT_EQ(bOptionError, 1);
     EXPECT_EQ(run.error, "Option data error : Illegal option number\nOPT0004 01\n");
 }
 

@@ -1,5 +1,6 @@
 // The Pack and Unpack dialogs driven as a user drives them.
 
+#include "pack/packer.h"
 #include "gui_test_support.h"
 
 #include "app/batch_run.h"
@@ -45,8 +46,8 @@ protected:
         g_runOptions.m_bBatch = 1;
         g_nRunMode = RUN_MODE_PACK;
         ASSERT_EQ(CheckBatchNames(), 1);
-        CDataChecker checker;
-        ASSERT_EQ(checker.CheckDocumentModels() && checker.PackDataFiles(), 1) << g_runOptions.m_strError;
+        Packer packer;
+        ASSERT_EQ(packer.CheckDocumentModels() && packer.PackDataFiles(), 1) << g_runOptions.m_strError;
         bytes = ReadFileBytes(In("ORD7X1.pa0"));
     }
 

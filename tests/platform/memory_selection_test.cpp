@@ -8,6 +8,7 @@
 
 #include "app/batch_run.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
@@ -283,8 +284,8 @@ TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
         if (!CheckBatchNames())
             return 0;
         if (mode == RUN_MODE_PACK) {
-            CDataChecker checker;
-            return checker.CheckDocumentModels() && checker.PackDataFiles() ? 1 : 0;
+            Packer packer;
+            return packer.CheckDocumentModels() && packer.PackDataFiles() ? 1 : 0;
         }
         CUnpacker unpacker;
         return unpacker.UnpackDataFile();

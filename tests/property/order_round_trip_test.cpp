@@ -15,6 +15,7 @@
 #include "model/device_description.h"
 #include "model/device_ini.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/memory_volume.h"
 #include "property/order_generator.h"
@@ -309,8 +310,8 @@ std::string RunOperation(const GeneratedOrder& order, const std::string& folder,
     g_nRunMode = mode;
     int ok = CheckBatchNames();
     if (ok && mode == RUN_MODE_PACK) {
-        CDataChecker checker;
-        ok = checker.CheckDocumentModels() && checker.PackDataFiles();
+        Packer packer;
+        ok = packer.CheckDocumentModels() && packer.PackDataFiles();
     } else if (ok) {
         CUnpacker unpacker;
         ok = unpacker.UnpackDataFile();

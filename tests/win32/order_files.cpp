@@ -3,6 +3,7 @@
 #include "app/batch_run.h"
 #include "app/run_state_reset.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
@@ -72,8 +73,8 @@ std::string BatchPack()
     g_runOptions.m_bBatch = 1;
     g_nRunMode = RUN_MODE_PACK;
     std::string error;
-    CDataChecker checker;
-    if (!CheckBatchNames() || !(checker.CheckDocumentModels() && checker.PackDataFiles()))
+    Packer packer;
+    if (!CheckBatchNames() || !(packer.CheckDocumentModels() && packer.PackDataFiles()))
         error = g_runOptions.m_strError.empty() ? "failed" : g_runOptions.m_strError;
     g_runOptions = saved;
     return error;
