@@ -44,7 +44,6 @@ void ResetModelRecords()
     g_pCurOutputSection = nullptr;
     g_deviceInfo.Clear();
     g_bNonSequentialData = 0;
-    g_aIniLines.clear();
 }
 
 // A file system selected for a scope is left alone: the selection ends with

@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     g_deviceInfo.Clear();
-    std::vector<std::string>().swap(g_aIniLines);
     fuzz_support::ReleaseRunState();
     return 0;
 }

@@ -44,8 +44,8 @@ unsigned char DefaultIniMask();
 void ScrambleIniBytes(std::string& bytes, unsigned char mask);
 
 // The counted lines from the marker line on, line ends removed; index is the
-// position. Rebuilt by every ReadIniLines call.
-extern std::vector<std::string> g_aIniLines;
+// position.
+using IniLines = std::vector<std::string>;
 
 // Reads one line from a file opened for raw reading, unscrambling every
 // byte: the line ends after an unscrambled LF (kept), after INI_LINE_PIECE
@@ -53,20 +53,20 @@ extern std::vector<std::string> g_aIniLines;
 // the first byte, else 1.
 int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mask);
 
-// Reads the INI lines of a file into g_aIniLines. Returns 1 when both the
+// Reads the INI lines of a file into `lines`. Returns 1 when both the
 // "[VERSION]" and the "[ZKV PASSWORD]" lines were seen, 0 when the file could
 // not be opened, lacks one of them, is too large or could not be read to its
-// end; fault says which. A file that cannot be opened leaves g_aIniLines as
-// it was; one that is too large or cannot be read leaves it empty (a read
+// end; fault says which. A file that cannot be opened leaves `lines` as they
+// were; one that is too large or cannot be read leaves them empty (a read
 // error is never taken for the end of the file).
-int ReadIniLines(const std::string& path);
-int ReadIniLines(const std::string& path, unsigned char mask);
-int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault);
+int ReadIniLines(const std::string& path, IniLines& lines);
+int ReadIniLines(const std::string& path, unsigned char mask, IniLines& lines);
+int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault, IniLines& lines);
 
-// The value at a position of g_aIniLines: the text after the "=" that ends
+// The value at a position of the lines: the text after the "=" that ends
 // the key (leading "=" characters skipped); empty when there is none or the
 // position lies beyond the last line.
-std::string IniValue(std::size_t position);
+std::string IniValue(const IniLines& lines, std::size_t position);
 
 // Rebuilds g_deviceInfo and g_bNonSequentialData from a device INI file.
 // Returns 1 when the model was rebuilt; 0 when the file could not be opened,

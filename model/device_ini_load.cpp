@@ -1,4 +1,5 @@
-// The positional walk over g_aIniLines that builds the device model.
+// The positional walk over a device INI file's lines that builds the device
+// model.
 
 #include "model/device_info.h"
 #include "model/decimal_text.h"
@@ -10,12 +11,12 @@
 
 namespace {
 
-// Reads the values of g_aIniLines one position after the other.
+// Reads the values of the lines one position after the other.
 class CIniWalker {
 public:
-    explicit CIniWalker(std::size_t position) : m_nPos(position) {}
+    CIniWalker(const IniLines& lines, std::size_t position) : m_lines(lines), m_nPos(position) {}
 
-    std::string Text() { return IniValue(m_nPos++); }
+    std::string Text() { return IniValue(m_lines, m_nPos++); }
     int Number() { return DecimalTextValue(Text()); }
     // A 16-bit field takes the low 16 bits of the number.
     WORD Word() { return static_cast<WORD>(static_cast<unsigned int>(Number()) & 0xFFFFu); }
@@ -32,13 +33,14 @@ public:
         const int value = Number();
         if (value <= 0)
             return 0;
-        const std::size_t remaining = at + 1 < g_aIniLines.size() ? g_aIniLines.size() - (at + 1) : 0;
+        const std::size_t remaining = at + 1 < m_lines.size() ? m_lines.size() - (at + 1) : 0;
         const std::size_t cap = remaining + 1;
         const std::size_t count = static_cast<std::size_t>(value);
         return count < cap ? count : cap;
     }
 
 private:
+    const IniLines& m_lines;
     std::size_t m_nPos;
 };
 
@@ -146,11 +148,12 @@ int LoadDeviceIni(const std::string& path, IniReadFault& fault)
 
 int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault)
 {
-    if (!ReadIniLines(path, mask, fault))
+    IniLines lines;
+    if (!ReadIniLines(path, mask, fault, lines))
         return 0;
 
     CDeviceInfo model;
-    CIniWalker walk(3);
+    CIniWalker walk(lines, 3);
     model.m_strModelName = walk.Text();      // position 3
     model.m_strOptionVersion = walk.Text();  // 4
     model.m_strSegmentVersion = walk.Text(); // 5

@@ -80,7 +80,6 @@ void SetEveryRecord(const TempFolder& folder)
     g_deviceInfo.m_strPackedFile = "dev.pa0";
     g_deviceInfo.m_strUnpackSource = "dev.pa0";
     g_bNonSequentialData = 1;
-    g_aIniLines = {"[ZKV PASSWORD]"};
 
     WriteFileBytes(folder.File("source.txt"), "line\n");
     ASSERT_EQ(g_engine.m_fileSource.Open(folder.File("source.txt")), 1);
@@ -134,7 +133,6 @@ void ExpectFreshRunState()
     EXPECT_EQ(g_pCurOption, nullptr);
     EXPECT_EQ(g_pCurOutputFile, nullptr);
     EXPECT_EQ(g_pCurOutputSection, nullptr);
-    EXPECT_TRUE(g_aIniLines.empty());
 
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
     EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());

@@ -88,12 +88,12 @@ TEST_F(IniBounds, AFilePastABoundLoadsNothing)
 {
     for (const BoundCase& c : kBoundCases) {
         Put(c.plain);
-        g_aIniLines = {"left over"};
+        IniLines lines = {"left over"};
         IniReadFault fault = INI_READ_FAILED;
-        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault), c.result) << c.name;
+        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault, lines), c.result) << c.name;
         EXPECT_EQ(fault, c.fault) << c.name;
         if (c.result == 0) {
-            EXPECT_TRUE(g_aIniLines.empty()) << c.name;
+            EXPECT_TRUE(lines.empty()) << c.name;
         }
 
         g_deviceInfo.m_strModelName = "EARLIER";
@@ -107,7 +107,8 @@ TEST_F(IniBounds, AFilePastABoundLoadsNothing)
 TEST_F(IniBounds, TheShortOverloadsGiveTheSameResult)
 {
     Put(PaddedIni(INI_FILE_MAX + 1));
-    EXPECT_EQ(ReadIniLines(kPath), 0);
+    IniLines lines;
+    EXPECT_EQ(ReadIniLines(kPath, lines), 0);
     EXPECT_EQ(LoadDeviceIni(kPath), 0);
     IniReadFault fault = INI_READ_COMPLETE;
     EXPECT_EQ(LoadDeviceIni(kPath, fault), 0);
@@ -143,11 +144,11 @@ TEST_F(IniBounds, AReadErrorLoadsNothing)
     for (const FaultCase& c : cases) {
         Put(whole);
         m_volume.SetReadFault(kPath, c.after);
-        g_aIniLines = {"left over"};
+        IniLines lines = {"left over"};
         IniReadFault fault = INI_READ_COMPLETE;
-        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault), 0) << c.name;
+        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault, lines), 0) << c.name;
         EXPECT_EQ(fault, INI_READ_FAILED) << c.name;
-        EXPECT_TRUE(g_aIniLines.empty()) << c.name;
+        EXPECT_TRUE(lines.empty()) << c.name;
         fault = INI_READ_COMPLETE;
         EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault), 0) << c.name;
         EXPECT_EQ(fault, INI_READ_FAILED) << c.name;

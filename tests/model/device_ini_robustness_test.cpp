@@ -47,10 +47,13 @@ TEST(LoaderRobustness, RandomLinesLoadIntoABoundedModel)
             }
             plain += '\n';
         }
-        ASSERT_EQ(LoadDeviceIni(ini_test::WriteIni(folder, "r.ini", plain)), 1);
+        const std::string path = ini_test::WriteIni(folder, "r.ini", plain);
+        ASSERT_EQ(LoadDeviceIni(path), 1);
+        IniLines lines;
+        ASSERT_EQ(ReadIniLines(path, lines), 1);
         // Every count is capped at the lines after it plus one, and a group
         // takes at least one position: the model stays linear in the file.
-        EXPECT_LE(RecordCount(g_deviceInfo), 4 * (g_aIniLines.size() + 1)) << round;
+        EXPECT_LE(RecordCount(g_deviceInfo), 4 * (lines.size() + 1)) << round;
     }
 }
 

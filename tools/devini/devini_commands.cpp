@@ -133,7 +133,8 @@ int Decode(const CCommand& c, std::FILE* err)
         return RefuseOutputOverInput(err, c);
     // Nothing is written for a file that is no device INI file.
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!ReadIniLines(in, c.m_nMask, fault))
+    IniLines lines;
+    if (!ReadIniLines(in, c.m_nMask, fault, lines))
         return Complain(err, in, IniFaultMessage(fault));
     CTextInputFile file;
     if (!file.Open(in, false))
@@ -163,7 +164,8 @@ int Encode(const CCommand& c, std::FILE* err)
     if (read != DEVINI_READ_DONE)
         return Complain(err, in, ReadMessage(read, kIniTooLarge));
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!TextPasses(bytes, [&](const std::string& path) { return ReadIniLines(path, c.m_nMask, fault); }))
+    IniLines lines;
+    if (!TextPasses(bytes, [&](const std::string& path) { return ReadIniLines(path, c.m_nMask, fault, lines); }))
         return Complain(err, in, IniFaultMessage(fault));
     const int result = WriteFileInPlace(c.m_aFiles[1], [&bytes](CRawOutputFile& out) {
         out.Write(bytes);
