@@ -56,7 +56,7 @@ int CheckPackedName(const std::string& path, std::string& engineBuffer)
 int CheckPackNames()
 {
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
             return 0;
     }
@@ -66,7 +66,7 @@ int CheckPackNames()
 int CheckUnpackNames()
 {
     for (const auto& file : g_deviceInfo.m_aOutputFiles) {
-        g_pCurOutputFile = file.get();
+        g_engine.m_cursor.m_pOutputFile = file.get();
         if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
             return 0;
     }

@@ -37,13 +37,8 @@ void ResetCheckRecords()
 // The cursors first: none may point into the records Clear frees.
 void ResetModelRecords()
 {
-    g_pCurInputFile = nullptr;
-    g_pCurSection = nullptr;
-    g_pCurOption = nullptr;
-    g_pCurOutputFile = nullptr;
-    g_pCurOutputSection = nullptr;
+    g_engine.m_cursor = ModelCursor();
     g_deviceInfo.Clear();
-    g_bNonSequentialData = 0;
 }
 
 // A file system selected for a scope is left alone: the selection ends with

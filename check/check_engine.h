@@ -5,6 +5,7 @@
 
 #include "check/rom_record.h"
 #include "model/device_info.h"
+#include "model/model_cursor.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
 
@@ -30,6 +31,8 @@ public:
     int m_nLinePos = 0;         // next character of m_szLine for the record parsers
     CRawOutputFile m_fileTarget;
     CTextInputFile m_fileSource;
+    // Where the walk over the device model stands.
+    ModelCursor m_cursor;
     // Files unpack has created and not yet handed over; a report may clear it.
     std::vector<std::string> m_apszCleanup;
 };

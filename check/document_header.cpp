@@ -138,7 +138,7 @@ int CHeaderCheck::CheckOptionDocument()
     const CInputSection& section = document::CurrentSection();
 
     for (const auto& def : section.m_aOptions) {
-        g_pCurOption = def.get();
+        g_engine.m_cursor.m_pOption = def.get();
         const ScanResult result = ScanForOption(*def);
         if (result == SCAN_FAILED)
             return 0;
@@ -188,10 +188,10 @@ int CDataChecker::CheckDocumentHeader()
 {
     WORD kind = KIND_NOT_PACKED;
     if (document::IsUnpackRun()) {
-        if (g_pCurOutputSection)
-            kind = g_pCurOutputSection->m_nKind;
-    } else if (g_pCurSection) {
-        kind = g_pCurSection->m_nKind;
+        if (g_engine.m_cursor.m_pOutputSection)
+            kind = g_engine.m_cursor.m_pOutputSection->m_nKind;
+    } else if (g_engine.m_cursor.m_pSection) {
+        kind = g_engine.m_cursor.m_pSection->m_nKind;
     }
 
     CHeaderCheck check(*this);

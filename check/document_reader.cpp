@@ -15,7 +15,7 @@ bool IsUnpackRun() { return g_nRunMode != RUN_MODE_PACK; }
 const CInputSection& CurrentSection()
 {
     static const CInputSection kNoSection;
-    return g_pCurSection ? *g_pCurSection : kNoSection;
+    return g_engine.m_cursor.m_pSection ? *g_engine.m_cursor.m_pSection : kNoSection;
 }
 
 std::string FirstWord(const std::string& text, std::size_t from)
@@ -33,10 +33,10 @@ std::string DocumentFileName()
 {
     std::string path;
     if (IsUnpackRun()) {
-        if (g_pCurOutputFile)
-            path = g_pCurOutputFile->m_strPath;
-    } else if (g_pCurInputFile) {
-        path = g_pCurInputFile->m_strPath;
+        if (g_engine.m_cursor.m_pOutputFile)
+            path = g_engine.m_cursor.m_pOutputFile->m_strPath;
+    } else if (g_engine.m_cursor.m_pInputFile) {
+        path = g_engine.m_cursor.m_pInputFile->m_strPath;
     }
     const platform::PathParts parts = platform::SplitPath(path, platform::HostPathStyle());
     return parts.fname + parts.ext;
@@ -136,13 +136,13 @@ int CDataChecker::ScanWord(const std::string& text, int position)
 
 void CDataChecker::FindInputSection()
 {
-    if (!g_pCurOutputSection)
+    if (!g_engine.m_cursor.m_pOutputSection)
         return;
-    const std::string& wanted = g_pCurOutputSection->m_strStartLine;
+    const std::string& wanted = g_engine.m_cursor.m_pOutputSection->m_strStartLine;
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         for (const auto& section : file->m_aSections) {
-            g_pCurSection = section.get();
+            g_engine.m_cursor.m_pSection = section.get();
             if (section->m_strStartLine == wanted)
                 return;
         }

@@ -27,7 +27,7 @@ namespace document {
 // True in an unpack run (any run mode other than pack).
 bool IsUnpackRun();
 
-// The section the checkers work on: g_pCurSection, or an empty section
+// The section the checkers work on: g_engine.m_cursor.m_pSection, or an empty section
 // (no options, no segments, no letters) when no section is current.
 const CInputSection& CurrentSection();
 

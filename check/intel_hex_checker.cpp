@@ -70,7 +70,7 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
     WORD address = ParseIntelRecord(REC_HEX_DATA);
     if (m_bRecordError)
         return 0;
-    if (address != 0 && !g_bNonSequentialData)
+    if (address != 0 && !g_engine.m_cursor.m_bNonSequentialData)
         return Fail(HEX_ERROR_NOT_SEQUENTIAL); // the image begins at address 0
     RomDataEnd highest;
     AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
@@ -82,7 +82,7 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         if (m_bRecordError)
             return 0;
         // The count of the record being checked, not of the previous one.
-        if (!g_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
+        if (!g_engine.m_cursor.m_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
             return Fail(HEX_ERROR_NOT_SEQUENTIAL);
         AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();

@@ -95,8 +95,8 @@ int CDataChecker::FindOptionIndex()
     const WORD number = static_cast<WORD>(DecimalTextValue(name, 3));
     const CInputSection& section = document::CurrentSection();
     for (std::size_t i = 0; i < section.m_aOptions.size(); ++i) {
-        g_pCurOption = section.m_aOptions[i].get();
-        if (g_pCurOption->m_wNumber == number)
+        g_engine.m_cursor.m_pOption = section.m_aOptions[i].get();
+        if (g_engine.m_cursor.m_pOption->m_wNumber == number)
             return static_cast<int>(i);
     }
     ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
@@ -107,7 +107,7 @@ int CDataChecker::FindOptionIndex()
 int CDataChecker::CheckSelections()
 {
     static const COptionDef kNoOption;
-    const COptionDef& def = g_pCurOption ? *g_pCurOption : kNoOption;
+    const COptionDef& def = g_engine.m_cursor.m_pOption ? *g_engine.m_cursor.m_pOption : kNoOption;
     const std::vector<std::string> tokens = SplitAtBlanks(g_engine.m_szLine);
 
     unsigned k = 1;

@@ -20,7 +20,7 @@ namespace {
 
 bool IsMotorolaSection()
 {
-    return g_pCurSection != nullptr && g_pCurSection->m_nKind == KIND_MOTOROLA_S;
+    return g_engine.m_cursor.m_pSection != nullptr && g_engine.m_cursor.m_pSection->m_nKind == KIND_MOTOROLA_S;
 }
 
 int ClassifySRecord()

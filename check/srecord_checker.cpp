@@ -79,7 +79,7 @@ bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int la
     const std::int64_t first = highest.end > romStart ? highest.end : static_cast<std::int64_t>(romStart);
     if (first >= end)
         return true;
-    if (g_bNonSequentialData) {
+    if (g_engine.m_cursor.m_bNonSequentialData) {
         // No sequence rule: records of the last record's length, the last
         // fill record cut to end at the ROM end.
         WriteFillRecords(first, end, lastBytes > 0 ? lastBytes : kDefaultFillBytes);
@@ -151,7 +151,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     DWORD address = ParseSRecord();
     if (m_bRecordError)
         return 0;
-    if (address != romStart && !g_bNonSequentialData)
+    if (address != romStart && !g_engine.m_cursor.m_bNonSequentialData)
         return Fail(HEX_ERROR_ILLEGAL_START_ADDRESS);
     RomDataEnd highest;
     AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
@@ -164,7 +164,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
             return 0;
         // The byte count of the record being checked, not of the previous
         // one: only records of one length follow each other.
-        if (!g_bNonSequentialData
+        if (!g_engine.m_cursor.m_bNonSequentialData
             && static_cast<std::int64_t>(address) != static_cast<std::int64_t>(previous) + m_nRecordBytes)
             return Fail(HEX_ERROR_NOT_SEQUENTIAL);
         AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);

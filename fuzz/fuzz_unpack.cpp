@@ -27,7 +27,7 @@ void LoadModel()
     std::ifstream in(RAVELIST_GOLDEN_DESC, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     CDescriptionError error;
-    if (!ParseDeviceDescription(text, g_deviceInfo, g_bNonSequentialData, error))
+    if (!ParseDeviceDescription(text, g_deviceInfo, g_engine.m_cursor.m_bNonSequentialData, error))
         __builtin_trap(); // the fixture itself is broken
     for (const auto& file : g_deviceInfo.m_aInputFiles)
         g_inputNames.push_back(file->m_strPath);

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// The cursor of a walk over the model (model/model_cursor.h). Declared only:
+// this header reaches the windows, whose system headers define WORD and
+// DWORD as well.
+struct ModelCursor;
+
 // Most bytes one read takes into an INI line; the rest of a longer line is
 // read as the next line.
 constexpr std::size_t INI_LINE_PIECE = 2000;
@@ -68,11 +73,13 @@ int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& faul
 // position lies beyond the last line.
 std::string IniValue(const IniLines& lines, std::size_t position);
 
-// Rebuilds g_deviceInfo and g_bNonSequentialData from a device INI file.
-// Returns 1 when the model was rebuilt; 0 when the file could not be opened,
-// is no device INI file, is too large or could not be read to its end (fault
-// says which), and then the previous model stays as it was.
-int LoadDeviceIni(const std::string& path);
-int LoadDeviceIni(const std::string& path, unsigned char mask);
-int LoadDeviceIni(const std::string& path, IniReadFault& fault);
-int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault);
+// Rebuilds g_deviceInfo from a device INI file and puts its non-sequential
+// setting into the cursor, whose places it forgets (they pointed into the
+// model replaced). Returns 1 when the model was rebuilt; 0 when the file
+// could not be opened, is no device INI file, is too large or could not be
+// read to its end (fault says which), and then the previous model and the
+// cursor stay as they were.
+int LoadDeviceIni(const std::string& path, ModelCursor& cursor);
+int LoadDeviceIni(const std::string& path, unsigned char mask, ModelCursor& cursor);
+int LoadDeviceIni(const std::string& path, IniReadFault& fault, ModelCursor& cursor);
+int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault, ModelCursor& cursor);

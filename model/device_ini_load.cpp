@@ -4,6 +4,7 @@
 #include "model/device_info.h"
 #include "model/decimal_text.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "model/hex_text.h"
 
 #include <memory>
@@ -109,7 +110,7 @@ std::unique_ptr<COutputFile> ReadOutputFile(CIniWalker& walk)
 
 // Hands every part of a freshly built model to the global one; nothing of
 // the previous content survives.
-void ReplaceModel(CDeviceInfo& fresh)
+void ReplaceModel(CDeviceInfo& fresh, ModelCursor& cursor)
 {
     g_deviceInfo.Clear();
     g_deviceInfo.m_strModelName = std::move(fresh.m_strModelName);
@@ -121,32 +122,28 @@ void ReplaceModel(CDeviceInfo& fresh)
     g_deviceInfo.m_aOutputFiles = std::move(fresh.m_aOutputFiles);
     // The cursors pointed into the records just freed; a run sets them
     // again before it reads them, but none may dangle in between.
-    g_pCurInputFile = nullptr;
-    g_pCurSection = nullptr;
-    g_pCurOption = nullptr;
-    g_pCurOutputFile = nullptr;
-    g_pCurOutputSection = nullptr;
+    cursor.ClearPlaces();
 }
 
 } // namespace
 
-int LoadDeviceIni(const std::string& path)
+int LoadDeviceIni(const std::string& path, ModelCursor& cursor)
 {
-    return LoadDeviceIni(path, DefaultIniMask());
+    return LoadDeviceIni(path, DefaultIniMask(), cursor);
 }
 
-int LoadDeviceIni(const std::string& path, unsigned char mask)
+int LoadDeviceIni(const std::string& path, unsigned char mask, ModelCursor& cursor)
 {
     IniReadFault fault = INI_READ_COMPLETE;
-    return LoadDeviceIni(path, mask, fault);
+    return LoadDeviceIni(path, mask, fault, cursor);
 }
 
-int LoadDeviceIni(const std::string& path, IniReadFault& fault)
+int LoadDeviceIni(const std::string& path, IniReadFault& fault, ModelCursor& cursor)
 {
-    return LoadDeviceIni(path, DefaultIniMask(), fault);
+    return LoadDeviceIni(path, DefaultIniMask(), fault, cursor);
 }
 
-int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault)
+int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault, ModelCursor& cursor)
 {
     IniLines lines;
     if (!ReadIniLines(path, mask, fault, lines))
@@ -169,7 +166,7 @@ int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fau
     model.m_strUnpackSource = walk.Text();
     const int bNonSequential = walk.Number();
 
-    ReplaceModel(model);
-    g_bNonSequentialData = bNonSequential;
+    ReplaceModel(model, cursor);
+    cursor.m_bNonSequentialData = bNonSequential;
     return 1;
 }

@@ -72,7 +72,7 @@ std::string Packer::ExtractModelName(const std::string& text)
 int Packer::CheckDocumentModels()
 {
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         const int cls = ClassifyDocumentName(file->m_strPath);
         if (cls == kNotADocument)
             continue;

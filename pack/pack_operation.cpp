@@ -53,7 +53,7 @@ int Packer::PackDataFiles()
     WriteLines(PackedHeaderLines(g_deviceInfo.m_strModelName));
 
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         if (!g_engine.m_fileSource.Open(file->m_strPath)) {
             g_engine.m_fileTarget.Close(); // the unfinished output is given up
             if (bFoldersCreated)
@@ -63,7 +63,7 @@ int Packer::PackDataFiles()
         }
         const CInputSection* pLastPacked = nullptr;
         for (const auto& section : file->m_aSections) {
-            g_pCurSection = section.get();
+            g_engine.m_cursor.m_pSection = section.get();
             if (!IsPackedKind(section->m_nKind))
                 continue;
             pLastPacked = section.get();

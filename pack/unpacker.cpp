@@ -56,7 +56,7 @@ CInputSection* MirrorRomSection(std::size_t fileIndex, std::size_t sectionIndex)
     CInputFile* file = g_deviceInfo.m_aInputFiles[fileIndex].get();
     if (sectionIndex >= file->m_aSections.size())
         return nullptr;
-    g_pCurInputFile = file;
+    g_engine.m_cursor.m_pInputFile = file;
     return file->m_aSections[sectionIndex].get();
 }
 
@@ -128,7 +128,7 @@ int CUnpackRun::Run()
 
 int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 {
-    g_pCurOutputFile = &file;
+    g_engine.m_cursor.m_pOutputFile = &file;
     g_engine.m_szOutputPath = file.m_strPath;
     const std::string outputPath = file.m_strPath;
     // A read-only file is not replaced, as pack keeps a read-only packed
@@ -164,7 +164,7 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 
 int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section)
 {
-    g_pCurOutputSection = &section;
+    g_engine.m_cursor.m_pOutputSection = &section;
     const WORD kind = section.m_nKind;
     if (!IsPackedKind(kind))
         return 1;
@@ -178,7 +178,7 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
             g_engine.m_szLine = section.m_strStartLine;
             return FailFraming(kind, FramingLine::Start);
         }
-        g_pCurSection = romSection;
+        g_engine.m_cursor.m_pSection = romSection;
     }
 
     std::string text;

@@ -105,10 +105,10 @@ TEST(OptionChecker, FindOptionIndexSetsCursors)
         });
         EXPECT_EQ(index, row.index);
         EXPECT_EQ(bOptionError, 0);
-        ASSERT_NE(g_pCurOption, nullptr);
-        EXPECT_EQ(g_pCurOption->m_wNumber, row.number);
-        ASSERT_NE(g_pCurSection, nullptr);
-        EXPECT_EQ(g_pCurSection->m_strStartLine, "*FUNCTION");
+        ASSERT_NE(g_engine.m_cursor.m_pOption, nullptr);
+        EXPECT_EQ(g_engine.m_cursor.m_pOption->m_wNumber, row.number);
+        ASSERT_NE(g_engine.m_cursor.m_pSection, nullptr);
+        EXPECT_EQ(g_engine.m_cursor.m_pSection->m_strStartLine, "*FUNCTION");
         EXPECT_EQ(run.error, "");
     }
 }
@@ -151,7 +151,7 @@ TEST(OptionChecker, SelectionBoundsAreText)
         document_test::BuildModel(Model::OptionBasic);
         const auto run = test_support::RunChecker("", [&](CDataChecker& c) {
             g_engine.m_szLine = row.line;
-            g_pCurOption = g_pCurSection->m_aOptions[2].get();
+            g_engine.m_cursor.m_pOption = g_engine.m_cursor.m_pSection->m_aOptions[2].get();
             return c.CheckSelections();
         });
         EXPECT_EQ(run.result, row.expected);

@@ -41,7 +41,7 @@ protected:
     void PackByBatch(std::string& bytes)
     {
         ::unlink(In("ORD7X1.pa0").c_str());
-        ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
+        ASSERT_EQ(LoadDeviceIni(In("device.ini"), g_engine.m_cursor), 1);
         g_runOptions = CRunOptions();
         g_runOptions.m_bBatch = 1;
         g_nRunMode = RUN_MODE_PACK;

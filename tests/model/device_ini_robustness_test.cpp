@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ std::size_t RecordCount(const CDeviceInfo& info)
 
 TEST(LoaderRobustness, RandomLinesLoadIntoABoundedModel)
 {
+    ModelCursor cursor;
     const char* const pieces[] = {"[VERSION]", "[ZKV PASSWORD]", "k=99999999", "k=-1", "k=abc",
                                   "=", "k=FFFFFFFFF", "", " ", "k=2147483647", "k=1", "k=3"};
     std::mt19937 random(20240607u);
@@ -48,7 +50,7 @@ TEST(LoaderRobustness, RandomLinesLoadIntoABoundedModel)
             plain += '\n';
         }
         const std::string path = ini_test::WriteIni(folder, "r.ini", plain);
-        ASSERT_EQ(LoadDeviceIni(path), 1);
+        ASSERT_EQ(LoadDeviceIni(path, cursor), 1);
         IniLines lines;
         ASSERT_EQ(ReadIniLines(path, lines), 1);
         // Every count is capped at the lines after it plus one, and a group

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 // shown, in a batch run and in the Unpack dialog's list.
 TEST_F(PackRunTest, CutPackedFileShowsItsLastRecordAlsoOutOfOrder)
 {
-    g_bNonSequentialData = 1;
+    g_engine.m_cursor.m_bNonSequentialData = 1;
     AddRom(AddInputFile(folder.File("rom.s")), {"*\\ROM", "NONE", "*\\END"});
     AddOutputSection(AddOutputFile(folder.File("rom.out")), KIND_MOTOROLA_S, {"*\\ROM", "NONE", "*\\END"});
     WriteFileBytes(folder.File("ORD.pa0"), kHeader + "*\\ROM\r\n" + kRecord2 + "\r\n" + kRecord1 + "\r\n");

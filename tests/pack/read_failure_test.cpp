@@ -92,7 +92,7 @@ protected:
         g_runOptions.m_bSecurityPassword = 1;
         g_runOptions.m_strSecurityPassword = "Secret#1";
         g_engine.m_apszCleanup.clear();
-        if (!LoadDeviceIni(kOrder + "/device.ini"))
+        if (!LoadDeviceIni(kOrder + "/device.ini", g_engine.m_cursor))
             return -1;
         ApplyFolderOption(folder);
         g_nRunMode = mode;

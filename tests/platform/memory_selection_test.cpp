@@ -277,7 +277,7 @@ TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
         g_runOptions.m_strSecurityVersion = "M03";
         g_runOptions.m_bSecurityPassword = 1;
         g_runOptions.m_strSecurityPassword = "Secret#1";
-        if (!LoadDeviceIni(order + "/device.ini"))
+        if (!LoadDeviceIni(order + "/device.ini", g_engine.m_cursor))
             return 0;
         ApplyFolderOption(folder);
         g_nRunMode = mode;

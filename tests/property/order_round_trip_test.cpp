@@ -304,7 +304,7 @@ std::string RunOperation(const GeneratedOrder& order, const std::string& folder,
     g_runOptions.m_strSecurityVersion = order.securityVersion;
     g_runOptions.m_bSecurityPassword = order.bPassword ? 1 : 0;
     g_runOptions.m_strSecurityPassword = order.password;
-    if (!LoadDeviceIni(kIniPath))
+    if (!LoadDeviceIni(kIniPath, g_engine.m_cursor))
         return "the device INI file does not load";
     ApplyFolderOption(folder);
     g_nRunMode = mode;

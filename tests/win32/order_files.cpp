@@ -59,7 +59,7 @@ bool WriteOrderIni(const std::string& descriptionPath, const std::string& iniPat
 
 bool LoadOrder(const std::string& iniPath)
 {
-    if (LoadDeviceIni(iniPath) != 1)
+    if (LoadDeviceIni(iniPath, g_engine.m_cursor) != 1)
         return false;
     g_bIniLoaded = 1;
     g_strIniPath = iniPath;

@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "platform/text_input_file.h"
 
 namespace {
@@ -178,14 +179,15 @@ int Show(const CCommand& c, std::FILE* out, std::FILE* err)
 {
     const std::string& in = c.m_aFiles[0];
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!LoadDeviceIni(in, c.m_nMask, fault))
+    ModelCursor cursor;
+    if (!LoadDeviceIni(in, c.m_nMask, fault, cursor))
         return Complain(err, in, IniFaultMessage(fault));
     // The description goes out in pieces: a model built from a crafted
     // file can be large, its text several times larger.
     const auto write = [out](const std::string& piece) {
         return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
     };
-    const int bWritten = DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData, write);
+    const int bWritten = DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData, write);
     if (!bWritten || std::fflush(out) != 0)
         return Complain(err, "standard output", kCannotWrite);
     return 0;
@@ -212,7 +214,8 @@ int Build(const CCommand& c, std::FILE* err)
     const std::string expected = DescribeDeviceInfo(model, bNonSequential);
     const unsigned char mask = c.m_nMask;
     const bool bLoadsBack = TextPasses(bytes, [&](const std::string& path) {
-        return LoadDeviceIni(path, mask) && DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData) == expected;
+        ModelCursor cursor;
+        return LoadDeviceIni(path, mask, cursor) && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
     });
     if (!bLoadsBack)
         return Complain(err, c.m_aFiles[1], "the written file does not load back to the description");
