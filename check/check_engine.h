@@ -46,11 +46,18 @@ int WriteText(CRawOutputFile& file, const std::string& text);
 // Writes the text followed by "\r\n", as WriteText would write both.
 int WriteTextLine(CRawOutputFile& file, const std::string& text);
 
+// Which way a checker reads: the data files of a pack, or the blocks of a
+// packed file in an unpack. The run that makes the checker says so.
+enum class CheckDirection { Pack, Unpack };
+
 // The checker object of one run. Its operations live with the rule they
 // implement; the flags say what the check met so far.
 class CDataChecker {
 public:
+    explicit CDataChecker(CheckDirection direction) : m_direction(direction) {}
     virtual ~CDataChecker() = default;
+
+    bool IsUnpack() const { return m_direction == CheckDirection::Unpack; }
 
     int m_nRecordBytes = 0;       // data bytes of the ROM record parsed last
     int m_nLastRecord = REC_NONE; // kind of the ROM record read last in this check
@@ -82,4 +89,7 @@ public:
     // After the last section of a data file: the rest of m_fileSource,
     // 0x1A bytes included, holds no record of that section's kind.
     int CheckNothingAfterSections(WORD kind);
+
+private:
+    CheckDirection m_direction;
 };

@@ -94,7 +94,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
         if (cls == DOC_READ_ERROR)
             return SCAN_FAILED;
         if (cls == DOC_EOF) {
-            if (document::IsUnpackRun())
+            if (m_checker.IsUnpack())
                 return SCAN_NOT_FOUND;
             RejectWithLine(OPTION_ERROR_MASK_NOT_ENOUGH, "");
             return SCAN_FAILED;
@@ -109,7 +109,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
             if (!FindVersionText(line, version))
                 return SCAN_ACCEPT;
             if (version != g_deviceInfo.m_strOptionVersion) {
-                RejectWithLine(OPTION_ERROR_VERSION, document::DocumentFileName());
+                RejectWithLine(OPTION_ERROR_VERSION, document::DocumentFileName(m_checker));
                 return SCAN_FAILED;
             }
             continue;
@@ -133,7 +133,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
 
 int CHeaderCheck::CheckOptionDocument()
 {
-    if (document::IsUnpackRun())
+    if (m_checker.IsUnpack())
         m_checker.FindInputSection();
     const CInputSection& section = document::CurrentSection();
 
@@ -173,7 +173,7 @@ int CHeaderCheck::CheckSegmentDocument()
     if (!FindVersionText(line, version))
         return Accept();
     if (version != g_deviceInfo.m_strSegmentVersion)
-        return RejectWithLine(SEGMENT_ERROR_VERSION, document::DocumentFileName());
+        return RejectWithLine(SEGMENT_ERROR_VERSION, document::DocumentFileName(m_checker));
     const int next = m_checker.ReadDocumentLine();
     if (next == DOC_READ_ERROR)
         return 0;
@@ -187,7 +187,7 @@ int CHeaderCheck::CheckSegmentDocument()
 int CDataChecker::CheckDocumentHeader()
 {
     WORD kind = KIND_NOT_PACKED;
-    if (document::IsUnpackRun()) {
+    if (IsUnpack()) {
         if (g_engine.m_cursor.m_pOutputSection)
             kind = g_engine.m_cursor.m_pOutputSection->m_nKind;
     } else if (g_engine.m_cursor.m_pSection) {

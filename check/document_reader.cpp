@@ -1,6 +1,5 @@
 #include "check/document_reader.h"
 
-#include "state/run_state.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
 #include "model/decimal_text.h"
@@ -9,8 +8,6 @@
 
 
 namespace document {
-
-bool IsUnpackRun() { return g_nRunMode != RUN_MODE_PACK; }
 
 const CInputSection& CurrentSection()
 {
@@ -29,10 +26,10 @@ std::string FirstWord(const std::string& text, std::size_t from)
     return begin < text.size() ? text.substr(begin, end - begin) : std::string();
 }
 
-std::string DocumentFileName()
+std::string DocumentFileName(const CDataChecker& checker)
 {
     std::string path;
-    if (IsUnpackRun()) {
+    if (checker.IsUnpack()) {
         if (g_engine.m_cursor.m_pOutputFile)
             path = g_engine.m_cursor.m_pOutputFile->m_strPath;
     } else if (g_engine.m_cursor.m_pInputFile) {
@@ -57,7 +54,7 @@ void WriteDocumentLine(const std::string& text)
 namespace {
 
 template <class Code>
-bool AcceptCommentLineOf(std::string& line, bool& bModelLineSeen, const std::string& modelWord, Code code)
+bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, Code code)
 {
     CutAtLineEnd(line);
     if (!bModelLineSeen) {
@@ -65,7 +62,7 @@ bool AcceptCommentLineOf(std::string& line, bool& bModelLineSeen, const std::str
         if (!word.empty()) {
             bModelLineSeen = true;
             if (word != modelWord) {
-                line = DocumentFileName();
+                line = DocumentFileName(checker);
                 ReportDataError(code);
                 return false;
             }
@@ -77,14 +74,14 @@ bool AcceptCommentLineOf(std::string& line, bool& bModelLineSeen, const std::str
 
 } // namespace
 
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code)
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code)
 {
-    return AcceptCommentLineOf(line, bModelLineSeen, modelWord, code);
+    return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
 }
 
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code)
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code)
 {
-    return AcceptCommentLineOf(line, bModelLineSeen, modelWord, code);
+    return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

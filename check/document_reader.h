@@ -6,6 +6,7 @@
 // CDataChecker; the codes of the two document categories (OptionErrorCode,
 // SegmentErrorCode) are in check/messages.h.
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "model/device_info.h"
 
@@ -24,9 +25,6 @@ enum DocumentLineClass {
 
 namespace document {
 
-// True in an unpack run (any run mode other than pack).
-bool IsUnpackRun();
-
 // The section the checkers work on: g_engine.m_cursor.m_pSection, or an empty section
 // (no options, no segments, no letters) when no section is current.
 const CInputSection& CurrentSection();
@@ -36,9 +34,9 @@ const CInputSection& CurrentSection();
 std::string FirstWord(const std::string& text, std::size_t from);
 
 // File name and extension, without drive and folder, of the document being
-// checked: the current input file in a pack run, the current output file in
-// an unpack run.
-std::string DocumentFileName();
+// checked: the current input file in a pack, the current output file in an
+// unpack.
+std::string DocumentFileName(const CDataChecker& checker);
 
 // Cuts the line before its first LF.
 void CutAtLineEnd(std::string& line);
@@ -51,8 +49,8 @@ void WriteDocumentLine(const std::string& text);
 // first word must be the first word of the device's model name, else the
 // data error `code` of the document's category is reported showing the
 // document's file name and false is returned.
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code);
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code);
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code);
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code);
 
 bool IsLetterOrDigit(char c);
 bool IsHexDigit(char c);

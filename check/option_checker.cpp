@@ -89,7 +89,7 @@ int CDataChecker::FindOptionIndex()
     }
     name.erase(blank);
 
-    if (document::IsUnpackRun())
+    if (IsUnpack())
         FindInputSection();
 
     const WORD number = static_cast<WORD>(DecimalTextValue(name, 3));
@@ -140,7 +140,7 @@ int CDataChecker::CheckOptionData()
         std::string& line = g_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
-            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, OPTION_ERROR_MODEL_NAME))
+            if (!document::AcceptCommentLine(*this, line, modelLineSeen, modelWord, OPTION_ERROR_MODEL_NAME))
                 return 0;
             break;
 

@@ -12,7 +12,6 @@
 #include "check/reporter.h"
 #include "check/rom_record.h"
 #include "check/check_engine.h"
-#include "state/run_state.h"
 
 #include <cstdint>
 #include <string>
@@ -186,7 +185,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     // the one pack supplied: an unpack that finds none has a packed file
     // cut short, which it must not complete with fill as if it were whole.
     // The line shown is the last one the file holds.
-    if (kind == REC_S_END_SUPPLIED && g_nRunMode != RUN_MODE_PACK) {
+    if (kind == REC_S_END_SUPPLIED && IsUnpack()) {
         g_engine.m_szLine = highest.LastRecord();
         return Fail(HEX_ERROR_END_MARK);
     }

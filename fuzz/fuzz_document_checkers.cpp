@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_engine.m_cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[index].get();
         g_engine.m_cursor.m_pOutputSection = g_engine.m_cursor.m_pOutputFile->m_aSections[0].get();
     }
-    CDataChecker checker;
+    // The direction of the run the caller set up.
+    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
     int result = checker.CheckDocumentHeader();
     if (result)
         result = bSegment ? checker.CheckSegmentData() : checker.CheckOptionData();

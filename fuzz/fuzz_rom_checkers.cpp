@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_engine.m_cursor.m_bNonSequentialData = (mode & 8) ? 1 : 0;
 
     fuzz_support::OpenEngine(path);
-    CDataChecker checker;
+    // The direction of the run the caller set up.
+    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
     const int result = section.m_nKind == KIND_MOTOROLA_S
                            ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
                            : checker.CheckIntelHexData(section.m_dwRomSize);

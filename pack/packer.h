@@ -24,7 +24,7 @@ public:
     static void RemoveCreatedFolder(const std::string& drive, const std::string& folder);
 
 private:
-    CDataChecker m_checker;
+    CDataChecker m_checker{CheckDirection::Pack};
 };
 
 // 1 when an output's path names a read-only file (not a folder): pack and

@@ -74,7 +74,7 @@ private:
     int FailFraming(WORD kind, FramingLine line);
     int FailComment();
 
-    CDataChecker m_checker;
+    CDataChecker m_checker{CheckDirection::Unpack};
 };
 
 int CUnpackRun::FailWrite(const std::string& path)

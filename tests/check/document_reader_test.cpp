@@ -107,7 +107,7 @@ TEST(DocumentReader, ScanWord)
         {"ab   ", 2, 5, 5},
         {"ab", 7, 7, 7},
     };
-    CDataChecker checker;
+    CDataChecker checker(CheckDirection::Pack);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text + "@" + std::to_string(row.position));
         g_engine.m_nLinePos = -1;
@@ -131,7 +131,7 @@ TEST(DocumentReader, FindInputSection)
 
     COutputSection wanted;
     g_engine.m_cursor.m_pOutputSection = &wanted;
-    CDataChecker checker;
+    CDataChecker checker(CheckDirection::Pack);
 
     struct Row {
         std::string startLine;
