@@ -7,6 +7,7 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "state/run_state.h"
 
@@ -54,7 +55,7 @@ int CheckPackedName(const std::string& path, std::string& engineBuffer)
 int CheckPackNames()
 {
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
             return 0;
     }
@@ -64,7 +65,7 @@ int CheckPackNames()
 int CheckUnpackNames()
 {
     for (const auto& file : g_deviceInfo.m_aOutputFiles) {
-        g_pCurOutputFile = file.get();
+        g_engine.m_cursor.m_pOutputFile = file.get();
         if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
             return 0;
     }
@@ -87,8 +88,8 @@ int RunBatch()
     if (!CheckBatchNames() || !CheckRunOutputs())
         return 0;
     if (g_nRunMode == RUN_MODE_PACK) {
-        CDataChecker checker;
-        if (!checker.CheckDocumentModels() || !checker.PackDataFiles())
+        Packer packer;
+        if (!packer.CheckDocumentModels() || !packer.PackDataFiles())
             return 0;
     } else if (g_nRunMode == RUN_MODE_UNPACK) {
         CUnpacker unpacker;

@@ -7,6 +7,7 @@
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
@@ -119,11 +120,11 @@ int CheckDialogNames(IFileListDialog& dialog, IUserPrompts& prompts)
     for (int i = 0; i < dialog.EntryCount(); ++i) {
         std::string modelPath;
         if (bPack) {
-            g_pCurInputFile = g_deviceInfo.m_aInputFiles[static_cast<std::size_t>(i)].get();
-            modelPath = g_pCurInputFile->m_strPath;
+            g_engine.m_cursor.m_pInputFile = g_deviceInfo.m_aInputFiles[static_cast<std::size_t>(i)].get();
+            modelPath = g_engine.m_cursor.m_pInputFile->m_strPath;
         } else {
-            g_pCurOutputFile = g_deviceInfo.m_aOutputFiles[static_cast<std::size_t>(i)].get();
-            modelPath = g_pCurOutputFile->m_strPath;
+            g_engine.m_cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[static_cast<std::size_t>(i)].get();
+            modelPath = g_engine.m_cursor.m_pOutputFile->m_strPath;
         }
         if (!CheckDialogName(dialog.Entry(i), modelPath, NAME_KIND_DATA_FILE, [&] { dialog.FocusEntry(i); }))
             return 0;
@@ -154,8 +155,8 @@ int RunGuiOperation(IFileListDialog& dialog, IUserPrompts& prompts)
     prompts.SetBusy(true);
     int ok = 0;
     if (g_nRunMode == RUN_MODE_PACK) {
-        CDataChecker checker;
-        ok = checker.CheckDocumentModels() && checker.PackDataFiles();
+        Packer packer;
+        ok = packer.CheckDocumentModels() && packer.PackDataFiles();
     } else {
         CUnpacker unpacker;
         ok = unpacker.UnpackDataFile();
@@ -191,7 +192,7 @@ int PressPack(IFileListDialog& dialog, IUserPrompts& prompts)
     std::string output;
     if (!CheckEditText(dialog, prompts, output))
         return 0;
-    if (!StoreEntries(dialog, prompts, g_deviceInfo.m_aInputFiles, [](CInputFile* f) { g_pCurInputFile = f; }))
+    if (!StoreEntries(dialog, prompts, g_deviceInfo.m_aInputFiles, [](CInputFile* f) { g_engine.m_cursor.m_pInputFile = f; }))
         return 0;
     if (!RunGuiOperation(dialog, prompts))
         return 0;
@@ -205,7 +206,7 @@ int PressUnpack(IFileListDialog& dialog, IUserPrompts& prompts)
     std::string packed;
     int result = 0;
     if (CheckEditText(dialog, prompts, packed)
-        && StoreEntries(dialog, prompts, g_deviceInfo.m_aOutputFiles, [](COutputFile* f) { g_pCurOutputFile = f; })
+        && StoreEntries(dialog, prompts, g_deviceInfo.m_aOutputFiles, [](COutputFile* f) { g_engine.m_cursor.m_pOutputFile = f; })
         && RunGuiOperation(dialog, prompts)) {
         g_deviceInfo.m_strUnpackSource = packed;
         result = 1;
@@ -272,7 +273,7 @@ int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
         message = AppMessageText(AppMessage::IniIllegalCharacter);
     else if (!FileExists(text))
         message = AppMessageText(AppMessage::IniNotFound);
-    else if (!LoadDeviceIni(text, fault))
+    else if (!LoadDeviceIni(text, fault, g_engine.m_cursor))
         message = IniLoadFailureMessage(fault, text); // the earlier model stays
     if (!message.empty()) {
         prompts.ShowMessage(message);

@@ -4,9 +4,7 @@
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
-#include "check/document_reader.h"
 #include "check/reporter.h"
-#include "check/rom_record.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "platform/raw_output_file.h"
@@ -32,24 +30,15 @@ void ResetCheckRecords()
     g_engine.m_szOutputPath.clear();
     g_engine.m_szPackedPath.clear();
     g_engine.m_nLinePos = 0;
-    g_engine.m_szModelName.clear();
     g_engine.m_apszCleanup.clear();
-    ResetRomReader();
-    g_bOptionError = 0;
     SetReportSink(nullptr);
 }
 
 // The cursors first: none may point into the records Clear frees.
 void ResetModelRecords()
 {
-    g_pCurInputFile = nullptr;
-    g_pCurSection = nullptr;
-    g_pCurOption = nullptr;
-    g_pCurOutputFile = nullptr;
-    g_pCurOutputSection = nullptr;
+    g_engine.m_cursor = ModelCursor();
     g_deviceInfo.Clear();
-    g_bNonSequentialData = 0;
-    g_aIniLines.clear();
 }
 
 // A file system selected for a scope is left alone: the selection ends with

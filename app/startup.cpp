@@ -8,6 +8,7 @@
 #include "app/run_files.h"
 #include "app/run_password.h"
 #include "check/messages.h"
+#include "check/check_engine.h"
 #include "check/reporter.h"
 #include "model/device_ini.h"
 #include "platform/output_files.h"
@@ -230,7 +231,7 @@ void LoadStartupIni(IStartupShell* shell)
 
     if (bLoad) {
         IniReadFault fault = INI_READ_COMPLETE;
-        if (LoadDeviceIni(g_strIniPath, fault)) {
+        if (LoadDeviceIni(g_strIniPath, fault, g_engine.m_cursor)) {
             g_strIniPath = LoadedIniPath(g_strIniPath, platform::HostPathStyle());
             g_bIniLoaded = 1;
             SetTitle(shell, MakeWindowTitle(g_strIniPath));

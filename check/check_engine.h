@@ -1,9 +1,11 @@
 #pragma once
 // The shared working context of packing, unpacking and checking, and the
-// per-run checker object whose operations are the pack operation, the
-// document model check and the data file checkers.
+// checker object whose operations are the data file checkers (pack's own
+// operations are in pack/packer.h).
 
+#include "check/rom_record.h"
 #include "model/device_info.h"
+#include "model/model_cursor.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
 
@@ -29,7 +31,8 @@ public:
     int m_nLinePos = 0;         // next character of m_szLine for the record parsers
     CRawOutputFile m_fileTarget;
     CTextInputFile m_fileSource;
-    std::string m_szModelName;
+    // Where the walk over the device model stands.
+    ModelCursor m_cursor;
     // Files unpack has created and not yet handed over; a report may clear it.
     std::vector<std::string> m_apszCleanup;
 };
@@ -43,13 +46,27 @@ int WriteText(CRawOutputFile& file, const std::string& text);
 // Writes the text followed by "\r\n", as WriteText would write both.
 int WriteTextLine(CRawOutputFile& file, const std::string& text);
 
+// Which way a checker reads: the data files of a pack, or the blocks of a
+// packed file in an unpack. The run that makes the checker says so.
+enum class CheckDirection { Pack, Unpack };
+
 // The checker object of one run. Its operations live with the rule they
-// implement (check/ for the data file checkers, pack/ for packing).
+// implement; the flags say what the check met so far.
 class CDataChecker {
 public:
+    explicit CDataChecker(CheckDirection direction) : m_direction(direction) {}
     virtual ~CDataChecker() = default;
 
-    int m_nRecordBytes = 0; // data bytes of the ROM record parsed last
+    bool IsUnpack() const { return m_direction == CheckDirection::Unpack; }
+
+    int m_nRecordBytes = 0;       // data bytes of the ROM record parsed last
+    int m_nLastRecord = REC_NONE; // kind of the ROM record read last in this check
+    int m_bByteError = 0;         // 1 after ReadHexByte met a non-digit
+    int m_bRecordError = 0;       // 1 after a record parser failed and reported
+    int m_bOptionError = 0;       // 1 after FindOptionIndex reported a failure
+
+    // Forgets the records of an earlier ROM check.
+    void ResetRomReader();
 
     // ROM records (Motorola S-record and Intel HEX).
     int ReadRomRecord();
@@ -73,12 +90,6 @@ public:
     // 0x1A bytes included, holds no record of that section's kind.
     int CheckNothingAfterSections(WORD kind);
 
-    // Packing.
-    int CheckDocumentModels();
-    int PackDataFiles();
-    static int ClassifyDocumentName(const std::string& path);
-    static std::string ExtractModelName(const std::string& text);
-    int IsReadOnlyFile();
-    static int CreateFolderPath(const std::string& drive, const std::string& folder);
-    static void RemoveCreatedFolder(const std::string& drive, const std::string& folder);
+private:
+    CheckDirection m_direction;
 };

@@ -63,15 +63,17 @@ private:
         g_engine.m_fileSource.Seek(m_nStart);
         return 1;
     }
-    static int Reject(int category, int code)
+    template <class Code>
+    static int Reject(Code code)
     {
-        ReportDataError(category, code);
+        ReportDataError(code);
         return 0;
     }
-    static int RejectWithLine(int category, int code, const std::string& shown)
+    template <class Code>
+    static int RejectWithLine(Code code, const std::string& shown)
     {
         g_engine.m_szLine = shown;
-        return Reject(category, code);
+        return Reject(code);
     }
 
     enum ScanResult { SCAN_FOUND, SCAN_NOT_FOUND, SCAN_ACCEPT, SCAN_FAILED };
@@ -92,9 +94,9 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
         if (cls == DOC_READ_ERROR)
             return SCAN_FAILED;
         if (cls == DOC_EOF) {
-            if (document::IsUnpackRun())
+            if (m_checker.IsUnpack())
                 return SCAN_NOT_FOUND;
-            RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_MASK_NOT_ENOUGH, "");
+            RejectWithLine(OPTION_ERROR_MASK_NOT_ENOUGH, "");
             return SCAN_FAILED;
         }
         const bool versionLine = !m_bFirstLineRead;
@@ -107,7 +109,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
             if (!FindVersionText(line, version))
                 return SCAN_ACCEPT;
             if (version != g_deviceInfo.m_strOptionVersion) {
-                RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_VERSION, document::DocumentFileName());
+                RejectWithLine(OPTION_ERROR_VERSION, document::DocumentFileName(m_checker));
                 return SCAN_FAILED;
             }
             continue;
@@ -120,7 +122,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
         // The first token needs a blank after it, and three letters in front
         // of its number.
         if (blank == std::string::npos || blank - start < 3) {
-            Reject(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER);
+            Reject(OPTION_ERROR_OPTION_NUMBER);
             return SCAN_FAILED;
         }
         const std::string token = line.substr(start, blank - start);
@@ -131,19 +133,19 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
 
 int CHeaderCheck::CheckOptionDocument()
 {
-    if (document::IsUnpackRun())
+    if (m_checker.IsUnpack())
         m_checker.FindInputSection();
     const CInputSection& section = document::CurrentSection();
 
     for (const auto& def : section.m_aOptions) {
-        g_pCurOption = def.get();
+        g_engine.m_cursor.m_pOption = def.get();
         const ScanResult result = ScanForOption(*def);
         if (result == SCAN_FAILED)
             return 0;
         if (result == SCAN_ACCEPT)
             return Accept();
         if (def->m_wOptional == 0 && result != SCAN_FOUND)
-            return RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_MASK_NOT_ENOUGH, "");
+            return RejectWithLine(OPTION_ERROR_MASK_NOT_ENOUGH, "");
         g_engine.m_fileSource.Seek(m_nStart);
     }
 
@@ -151,7 +153,7 @@ int CHeaderCheck::CheckOptionDocument()
     if (cls == DOC_READ_ERROR)
         return 0;
     if (cls == DOC_EOF)
-        return RejectWithLine(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER, "");
+        return RejectWithLine(OPTION_ERROR_OPTION_NUMBER, "");
     return Accept();
 }
 
@@ -163,7 +165,7 @@ int CHeaderCheck::CheckSegmentDocument()
     if (cls == DOC_READ_ERROR)
         return 0;
     if (cls == DOC_EOF)
-        return RejectWithLine(DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK, "");
+        return RejectWithLine(SEGMENT_ERROR_END_MARK, "");
     const std::string& line = g_engine.m_szLine;
     if (line[0] != '*')
         return Accept();
@@ -171,12 +173,12 @@ int CHeaderCheck::CheckSegmentDocument()
     if (!FindVersionText(line, version))
         return Accept();
     if (version != g_deviceInfo.m_strSegmentVersion)
-        return RejectWithLine(DATA_ERROR_SEGMENT, SEGMENT_ERROR_VERSION, document::DocumentFileName());
+        return RejectWithLine(SEGMENT_ERROR_VERSION, document::DocumentFileName(m_checker));
     const int next = m_checker.ReadDocumentLine();
     if (next == DOC_READ_ERROR)
         return 0;
     if (next == DOC_EOF)
-        return Reject(DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK);
+        return Reject(SEGMENT_ERROR_END_MARK);
     return Accept();
 }
 
@@ -185,11 +187,11 @@ int CHeaderCheck::CheckSegmentDocument()
 int CDataChecker::CheckDocumentHeader()
 {
     WORD kind = KIND_NOT_PACKED;
-    if (document::IsUnpackRun()) {
-        if (g_pCurOutputSection)
-            kind = g_pCurOutputSection->m_nKind;
-    } else if (g_pCurSection) {
-        kind = g_pCurSection->m_nKind;
+    if (IsUnpack()) {
+        if (g_engine.m_cursor.m_pOutputSection)
+            kind = g_engine.m_cursor.m_pOutputSection->m_nKind;
+    } else if (g_engine.m_cursor.m_pSection) {
+        kind = g_engine.m_cursor.m_pSection->m_nKind;
     }
 
     CHeaderCheck check(*this);

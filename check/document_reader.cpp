@@ -1,6 +1,5 @@
 #include "check/document_reader.h"
 
-#include "state/run_state.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
 #include "model/decimal_text.h"
@@ -8,16 +7,12 @@
 #include "platform/file_system.h"
 
 
-int g_bOptionError = 0;
-
 namespace document {
-
-bool IsUnpackRun() { return g_nRunMode != RUN_MODE_PACK; }
 
 const CInputSection& CurrentSection()
 {
     static const CInputSection kNoSection;
-    return g_pCurSection ? *g_pCurSection : kNoSection;
+    return g_engine.m_cursor.m_pSection ? *g_engine.m_cursor.m_pSection : kNoSection;
 }
 
 std::string FirstWord(const std::string& text, std::size_t from)
@@ -31,14 +26,14 @@ std::string FirstWord(const std::string& text, std::size_t from)
     return begin < text.size() ? text.substr(begin, end - begin) : std::string();
 }
 
-std::string DocumentFileName()
+std::string DocumentFileName(const CDataChecker& checker)
 {
     std::string path;
-    if (IsUnpackRun()) {
-        if (g_pCurOutputFile)
-            path = g_pCurOutputFile->m_strPath;
-    } else if (g_pCurInputFile) {
-        path = g_pCurInputFile->m_strPath;
+    if (checker.IsUnpack()) {
+        if (g_engine.m_cursor.m_pOutputFile)
+            path = g_engine.m_cursor.m_pOutputFile->m_strPath;
+    } else if (g_engine.m_cursor.m_pInputFile) {
+        path = g_engine.m_cursor.m_pInputFile->m_strPath;
     }
     const platform::PathParts parts = platform::SplitPath(path, platform::HostPathStyle());
     return parts.fname + parts.ext;
@@ -56,8 +51,10 @@ void WriteDocumentLine(const std::string& text)
     WriteText(g_engine.m_fileTarget, text + "\r\n");
 }
 
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
-                       int category, int code)
+namespace {
+
+template <class Code>
+bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, Code code)
 {
     CutAtLineEnd(line);
     if (!bModelLineSeen) {
@@ -65,14 +62,26 @@ bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::strin
         if (!word.empty()) {
             bModelLineSeen = true;
             if (word != modelWord) {
-                line = DocumentFileName();
-                ReportDataError(category, code);
+                line = DocumentFileName(checker);
+                ReportDataError(code);
                 return false;
             }
         }
     }
     WriteDocumentLine(line);
     return true;
+}
+
+} // namespace
+
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code)
+{
+    return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
+}
+
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code)
+{
+    return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -124,13 +133,13 @@ int CDataChecker::ScanWord(const std::string& text, int position)
 
 void CDataChecker::FindInputSection()
 {
-    if (!g_pCurOutputSection)
+    if (!g_engine.m_cursor.m_pOutputSection)
         return;
-    const std::string& wanted = g_pCurOutputSection->m_strStartLine;
+    const std::string& wanted = g_engine.m_cursor.m_pOutputSection->m_strStartLine;
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         for (const auto& section : file->m_aSections) {
-            g_pCurSection = section.get();
+            g_engine.m_cursor.m_pSection = section.get();
             if (section->m_strStartLine == wanted)
                 return;
         }

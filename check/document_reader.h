@@ -6,6 +6,8 @@
 // CDataChecker; the codes of the two document categories (OptionErrorCode,
 // SegmentErrorCode) are in check/messages.h.
 
+#include "check/check_engine.h"
+#include "check/messages.h"
 #include "model/device_info.h"
 
 #include <cstddef>
@@ -21,15 +23,9 @@ enum DocumentLineClass {
     DOC_BACKSLASH = 3,   // begins with a backslash
 };
 
-// Set by FindOptionIndex when it has reported a failure.
-extern int g_bOptionError;
-
 namespace document {
 
-// True in an unpack run (any run mode other than pack).
-bool IsUnpackRun();
-
-// The section the checkers work on: g_pCurSection, or an empty section
+// The section the checkers work on: g_engine.m_cursor.m_pSection, or an empty section
 // (no options, no segments, no letters) when no section is current.
 const CInputSection& CurrentSection();
 
@@ -38,9 +34,9 @@ const CInputSection& CurrentSection();
 std::string FirstWord(const std::string& text, std::size_t from);
 
 // File name and extension, without drive and folder, of the document being
-// checked: the current input file in a pack run, the current output file in
-// an unpack run.
-std::string DocumentFileName();
+// checked: the current input file in a pack, the current output file in an
+// unpack.
+std::string DocumentFileName(const CDataChecker& checker);
 
 // Cuts the line before its first LF.
 void CutAtLineEnd(std::string& line);
@@ -51,10 +47,10 @@ void WriteDocumentLine(const std::string& text);
 // A comment line of a checked document, cut at its line end and copied. The
 // first comment line that holds a word after its "*" is the model line: its
 // first word must be the first word of the device's model name, else the
-// data error (category, code) is reported showing the document's file name
-// and false is returned.
-bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
-                       int category, int code);
+// data error `code` of the document's category is reported showing the
+// document's file name and false is returned.
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code);
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code);
 
 bool IsLetterOrDigit(char c);
 bool IsHexDigit(char c);

@@ -16,7 +16,7 @@ constexpr long kMaxRomSize = 0x10000;
 
 int Fail(HexErrorCode code)
 {
-    ReportDataError(DATA_ERROR_HEX, code);
+    ReportDataError(code);
     return 0;
 }
 
@@ -24,7 +24,7 @@ int Fail(HexErrorCode code)
 
 WORD CDataChecker::ParseIntelRecord(int kind)
 {
-    g_bRecordError = 0;
+    m_bRecordError = 0;
     int fields[4]; // count, address high, address low, record type
     int unused = 0;
     if (!ReadRecordBytes(*this, 4, fields, unused))
@@ -41,11 +41,11 @@ WORD CDataChecker::ParseIntelRecord(int kind)
     const int covered = kind == REC_HEX_END ? fields[3] : sum;
     const int expected = (0 - (count + fields[1] + fields[2] + covered)) & 0xFF;
     if (checksum != expected) {
-        g_bRecordError = 1;
+        m_bRecordError = 1;
         return static_cast<WORD>(Fail(HEX_ERROR_CHECK_SUM));
     }
     if (g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
-        g_bRecordError = 1;
+        m_bRecordError = 1;
         return static_cast<WORD>(Fail(HEX_ERROR_TOO_MANY_DATA));
     }
     return static_cast<WORD>(fields[1] * 256 + fields[2]);
@@ -68,9 +68,9 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         return Fail(HEX_ERROR_NOT_INTEL_RECORD);
 
     WORD address = ParseIntelRecord(REC_HEX_DATA);
-    if (g_bRecordError)
+    if (m_bRecordError)
         return 0;
-    if (address != 0 && !g_bNonSequentialData)
+    if (address != 0 && !g_engine.m_cursor.m_bNonSequentialData)
         return Fail(HEX_ERROR_NOT_SEQUENTIAL); // the image begins at address 0
     RomDataEnd highest;
     AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
@@ -79,10 +79,10 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
     while (kind == REC_HEX_DATA) {
         const WORD previous = address;
         address = ParseIntelRecord(REC_HEX_DATA);
-        if (g_bRecordError)
+        if (m_bRecordError)
             return 0;
         // The count of the record being checked, not of the previous one.
-        if (!g_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
+        if (!g_engine.m_cursor.m_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
             return Fail(HEX_ERROR_NOT_SEQUENTIAL);
         AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
@@ -105,7 +105,7 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
     }
 
     ParseIntelRecord(REC_HEX_END);
-    if (g_bRecordError)
+    if (m_bRecordError)
         return 0;
     AcceptRomRecord();
     return 1;

@@ -13,7 +13,7 @@
 
 namespace {
 
-void ReportOptionError(OptionErrorCode code) { ReportDataError(DATA_ERROR_OPTION, code); }
+void ReportOptionError(OptionErrorCode code) { ReportDataError(code); }
 
 // A selection bound as text: at least two digits, and the line end after it
 // when the token compared with it is the last of the line.
@@ -75,7 +75,7 @@ std::string OptionPrefix(WORD number)
 
 int CDataChecker::FindOptionIndex()
 {
-    g_bOptionError = 0;
+    m_bOptionError = 0;
     const std::string& line = g_engine.m_szLine;
     const std::size_t start = static_cast<std::size_t>(ScanWord(line, 0));
     std::string name = start < line.size() ? line.substr(start) : std::string();
@@ -84,30 +84,30 @@ int CDataChecker::FindOptionIndex()
     // in front of the number.
     if (blank == std::string::npos || blank < 3) {
         ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
-        g_bOptionError = 1;
+        m_bOptionError = 1;
         return 0;
     }
     name.erase(blank);
 
-    if (document::IsUnpackRun())
+    if (IsUnpack())
         FindInputSection();
 
     const WORD number = static_cast<WORD>(DecimalTextValue(name, 3));
     const CInputSection& section = document::CurrentSection();
     for (std::size_t i = 0; i < section.m_aOptions.size(); ++i) {
-        g_pCurOption = section.m_aOptions[i].get();
-        if (g_pCurOption->m_wNumber == number)
+        g_engine.m_cursor.m_pOption = section.m_aOptions[i].get();
+        if (g_engine.m_cursor.m_pOption->m_wNumber == number)
             return static_cast<int>(i);
     }
     ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
-    g_bOptionError = 1;
+    m_bOptionError = 1;
     return 0;
 }
 
 int CDataChecker::CheckSelections()
 {
     static const COptionDef kNoOption;
-    const COptionDef& def = g_pCurOption ? *g_pCurOption : kNoOption;
+    const COptionDef& def = g_engine.m_cursor.m_pOption ? *g_engine.m_cursor.m_pOption : kNoOption;
     const std::vector<std::string> tokens = SplitAtBlanks(g_engine.m_szLine);
 
     unsigned k = 1;
@@ -140,13 +140,13 @@ int CDataChecker::CheckOptionData()
         std::string& line = g_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
-            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, DATA_ERROR_OPTION, OPTION_ERROR_MODEL_NAME))
+            if (!document::AcceptCommentLine(*this, line, modelLineSeen, modelWord, OPTION_ERROR_MODEL_NAME))
                 return 0;
             break;
 
         case DOC_DATA: {
             FindOptionIndex();
-            if (g_bOptionError)
+            if (m_bOptionError)
                 return 0;
             // In an unpack run the lookup above has chosen the section.
             section = &document::CurrentSection();

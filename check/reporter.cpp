@@ -52,37 +52,25 @@ void EmptyCleanupList(CleanupListFiles files)
     g_engine.m_apszCleanup.clear();
 }
 
-void ReportError(int code, const std::string& text)
+void ReportError(int code, const std::string& text, EarlierMessages earlier)
 {
     const std::string message = FormatGeneralMessage(code, text);
     if (IsBatch()) {
         g_runOptions.m_strError = message;
         return;
     }
+    const bool bClear = earlier == EarlierMessages::Cleared;
     if (g_pReportSink) {
         g_pReportSink->ShowMessageBox(message);
-        g_pReportSink->ClearMessages(g_nRunMode);
+        if (bClear)
+            g_pReportSink->ClearMessages(g_nRunMode);
         g_pReportSink->AppendMessage(g_nRunMode, message);
     }
     // An unpack that cannot open a file leaves no partial set of outputs behind.
-    if (code == MSG_CANT_OPEN && g_nRunMode != RUN_MODE_PACK)
+    if (bClear && code == MSG_CANT_OPEN && g_nRunMode != RUN_MODE_PACK)
         EmptyCleanupList(CleanupListFiles::Delete);
     if (g_pReportSink)
         g_pReportSink->SetHorizontalExtent(g_nRunMode, message);
-}
-
-void AppendError(int code, const std::string& text)
-{
-    const std::string message = FormatGeneralMessage(code, text);
-    if (IsBatch()) {
-        g_runOptions.m_strError = message;
-        return;
-    }
-    if (g_pReportSink) {
-        g_pReportSink->ShowMessageBox(message);
-        g_pReportSink->AppendMessage(g_nRunMode, message);
-        g_pReportSink->SetHorizontalExtent(g_nRunMode, message);
-    }
 }
 
 void ReportWriteError(const std::string& path)
@@ -106,7 +94,9 @@ bool ReportSourceReadError()
     return true;
 }
 
-void ReportDataError(int category, int code)
+namespace {
+
+void ReportDataErrorOf(int category, int code)
 {
     const char* entry = DataErrorMessage(category, code);
     const std::string message = entry ? entry : "";
@@ -133,3 +123,9 @@ void ReportDataError(int category, int code)
         g_pReportSink->SetHorizontalExtent(g_nRunMode, byMessage ? message : line);
     }
 }
+
+} // namespace
+
+void ReportDataError(HexErrorCode code) { ReportDataErrorOf(DATA_ERROR_HEX, code); }
+void ReportDataError(OptionErrorCode code) { ReportDataErrorOf(DATA_ERROR_OPTION, code); }
+void ReportDataError(SegmentErrorCode code) { ReportDataErrorOf(DATA_ERROR_SEGMENT, code); }

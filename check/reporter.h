@@ -3,6 +3,8 @@
 // pending error text; in a GUI run it goes to the current dialog through a
 // report sink that the GUI installs (tests install a recording one).
 
+#include "check/messages.h"
+
 #include <string>
 
 // What a GUI run needs from the window side. The current mode (g_nRunMode)
@@ -22,19 +24,26 @@ public:
 void SetReportSink(IReportSink* sink);
 IReportSink* GetReportSink();
 
+// What a window's message list keeps of its earlier entries when a general
+// message is reported.
+enum class EarlierMessages {
+    Cleared, // the list shows this message alone
+    Kept,    // the message is added below the earlier entries
+};
+
 // General message `code` (MSG_...) with its argument. In a GUI run other
-// than pack, MSG_CANT_OPEN also deletes the files of unpack's clean-up list
-// (EmptyCleanupList).
-void ReportError(int code, const std::string& text);
-// The same, but a GUI run keeps the list's earlier entries and no file is
-// deleted.
-void AppendError(int code, const std::string& text);
+// than pack, a MSG_CANT_OPEN that clears the list also deletes the files of
+// unpack's clean-up list (EmptyCleanupList); one that keeps the list's
+// earlier entries deletes none.
+void ReportError(int code, const std::string& text, EarlierMessages earlier = EarlierMessages::Cleared);
 void ReportWriteError(const std::string& path);
-// A data error of a category (DATA_ERROR_...) and code; the offending line
-// is g_engine.m_szLine. Closes both files of the checking context and, in
-// any run other than pack, empties unpack's clean-up list, leaving its
+// A data error of one category, by the category's own codes; the offending
+// line is g_engine.m_szLine. Closes both files of the checking context and,
+// in any run other than pack, empties unpack's clean-up list, leaving its
 // files on disk (EmptyCleanupList).
-void ReportDataError(int category, int code);
+void ReportDataError(HexErrorCode code);
+void ReportDataError(OptionErrorCode code);
+void ReportDataError(SegmentErrorCode code);
 
 // A read of the file being checked (g_engine.m_fileSource) failed: general
 // message MSG_CANT_READ with the file's path, reported as ReportError

@@ -14,24 +14,20 @@
 #include <cstddef>
 #include <cstdint>
 
-int g_nLastRecord = REC_NONE;
-int g_bByteError = 0;
-int g_bRecordError = 0;
-
 namespace {
 
 // Data-error codes of the ROM reader (category DATA_ERROR_HEX).
 
 bool IsMotorolaSection()
 {
-    return g_pCurSection != nullptr && g_pCurSection->m_nKind == KIND_MOTOROLA_S;
+    return g_engine.m_cursor.m_pSection != nullptr && g_engine.m_cursor.m_pSection->m_nKind == KIND_MOTOROLA_S;
 }
 
 int ClassifySRecord()
 {
     g_engine.m_nLinePos = 2;
     if (g_engine.LineChar(0) != 'S') {
-        ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
+        ReportDataError(HEX_ERROR_NOT_S_RECORD);
         return REC_ERROR;
     }
     switch (g_engine.LineChar(1)) {
@@ -39,7 +35,7 @@ int ClassifySRecord()
     case '2': return REC_S_DATA;
     case '8': return REC_S_END;
     default:
-        ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
+        ReportDataError(HEX_ERROR_NOT_S_RECORD);
         return REC_ERROR;
     }
 }
@@ -53,7 +49,7 @@ int ClassifyIntelRecord()
         if (g_engine.LineChar(8) == '1')
             return REC_HEX_END;
     }
-    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_INTEL_RECORD);
+    ReportDataError(HEX_ERROR_NOT_INTEL_RECORD);
     return REC_ERROR;
 }
 
@@ -167,10 +163,10 @@ bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
     g_engine.m_nLinePos = static_cast<int>(at) + 2 * decoded;
     if (decoded < count) {
         checker.ReadHexByte();
-        g_bRecordError = 1;
+        checker.m_bRecordError = 1;
         return false;
     }
-    g_bByteError = 0;
+    checker.m_bByteError = 0;
     return true;
 }
 
@@ -203,11 +199,11 @@ void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest)
     }
 }
 
-void ResetRomReader()
+void CDataChecker::ResetRomReader()
 {
-    g_nLastRecord = REC_NONE;
-    g_bByteError = 0;
-    g_bRecordError = 0;
+    m_nLastRecord = REC_NONE;
+    m_bByteError = 0;
+    m_bRecordError = 0;
 }
 
 int CDataChecker::ReadRomRecord()
@@ -223,18 +219,18 @@ int CDataChecker::ReadRomRecord()
         kind = REC_ERROR;
     } else if (!bRead) {
         g_engine.m_szLine.clear();
-        if (g_nLastRecord == REC_S_DATA) {
+        if (m_nLastRecord == REC_S_DATA) {
             g_engine.m_szLine = kSuppliedEndRecord;
             g_engine.m_nLinePos = 2;
             kind = REC_S_END_SUPPLIED;
         } else {
-            ReportDataError(DATA_ERROR_HEX, IsMotorolaSection() ? HEX_ERROR_NOT_S_RECORD : HEX_ERROR_NOT_INTEL_RECORD);
+            ReportDataError(IsMotorolaSection() ? HEX_ERROR_NOT_S_RECORD : HEX_ERROR_NOT_INTEL_RECORD);
             kind = REC_ERROR;
         }
     } else {
         kind = IsMotorolaSection() ? ClassifySRecord() : ClassifyIntelRecord();
     }
-    g_nLastRecord = kind;
+    m_nLastRecord = kind;
     return kind;
 }
 
@@ -249,14 +245,14 @@ int CDataChecker::HexDigitValue(char c)
 
 int CDataChecker::ReadHexByte()
 {
-    g_bByteError = 0;
+    m_bByteError = 0;
     const std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
     const int high = HexDigitValue(g_engine.LineChar(at));
     const int low = HexDigitValue(g_engine.LineChar(at + 1));
     g_engine.m_nLinePos += 2;
     if (high < 0 || low < 0) {
-        ReportDataError(DATA_ERROR_HEX, HEX_ERROR_ILLEGAL_DATA);
-        g_bByteError = 1;
+        ReportDataError(HEX_ERROR_ILLEGAL_DATA);
+        m_bByteError = 1;
         return 0;
     }
     return high * 16 + low;

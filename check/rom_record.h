@@ -22,18 +22,11 @@ enum RomRecordKind {
 // The end record put in place of a missing S8 line.
 inline constexpr const char* kSuppliedEndRecord = "S804000000FB";
 
-extern int g_nLastRecord;   // kind of the record read last in this check
-extern int g_bByteError;    // 1 after ReadHexByte met a non-digit
-extern int g_bRecordError;  // 1 after a record parser failed and reported
-
-// Forgets the records of an earlier check.
-void ResetRomReader();
-
 class CDataChecker;
 
 // Reads `count` bytes of the record from g_engine.m_nLinePos on, storing
 // them in `bytes` when it is given and adding them to `sum`. At a bad digit
-// (reported by ReadHexByte) it sets g_bRecordError and returns false.
+// (reported by ReadHexByte) it sets the checker's m_bRecordError and returns false.
 bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum);
 
 // Writes one line of ROM data into the target file: the text followed by

@@ -16,7 +16,7 @@
 
 namespace {
 
-void ReportSegmentError(SegmentErrorCode code) { ReportDataError(DATA_ERROR_SEGMENT, code); }
+void ReportSegmentError(SegmentErrorCode code) { ReportDataError(code); }
 
 // What one run of the checker has accepted so far.
 struct SegmentState {
@@ -109,7 +109,7 @@ int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, Segmen
 int CDataChecker::CheckSegmentData()
 {
     const std::string modelWord = document::FirstWord(g_deviceInfo.m_strModelName, 0);
-    if (document::IsUnpackRun())
+    if (IsUnpack())
         FindInputSection();
     const CInputSection& section = document::CurrentSection();
     SegmentState state;
@@ -119,7 +119,7 @@ int CDataChecker::CheckSegmentData()
         std::string& line = g_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
-            if (!document::AcceptCommentLine(line, modelLineSeen, modelWord, DATA_ERROR_SEGMENT, SEGMENT_ERROR_MODEL_NAME))
+            if (!document::AcceptCommentLine(*this, line, modelLineSeen, modelWord, SEGMENT_ERROR_MODEL_NAME))
                 return 0;
             break;
 

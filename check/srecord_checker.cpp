@@ -12,7 +12,6 @@
 #include "check/reporter.h"
 #include "check/rom_record.h"
 #include "check/check_engine.h"
-#include "state/run_state.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +29,7 @@ constexpr std::int64_t kAddressLimit = 0x1000000;
 
 int Fail(HexErrorCode code)
 {
-    ReportDataError(DATA_ERROR_HEX, code);
+    ReportDataError(code);
     return 0;
 }
 
@@ -79,7 +78,7 @@ bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int la
     const std::int64_t first = highest.end > romStart ? highest.end : static_cast<std::int64_t>(romStart);
     if (first >= end)
         return true;
-    if (g_bNonSequentialData) {
+    if (g_engine.m_cursor.m_bNonSequentialData) {
         // No sequence rule: records of the last record's length, the last
         // fill record cut to end at the ROM end.
         WriteFillRecords(first, end, lastBytes > 0 ? lastBytes : kDefaultFillBytes);
@@ -105,7 +104,7 @@ bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int la
 
 DWORD CDataChecker::ParseSRecord()
 {
-    g_bRecordError = 0;
+    m_bRecordError = 0;
     int fields[4]; // count, then the address bytes, high first
     int unused = 0;
     if (!ReadRecordBytes(*this, 4, fields, unused))
@@ -118,7 +117,7 @@ DWORD CDataChecker::ParseSRecord()
     if (!ReadRecordBytes(*this, (m_nRecordBytes > 0 ? m_nRecordBytes : 0) + 1, nullptr, sum))
         return 0;
     if ((sum & 0xFF) != 0xFF) {
-        g_bRecordError = 1;
+        m_bRecordError = 1;
         return Fail(HEX_ERROR_CHECK_SUM);
     }
     // The count covers the three address bytes and the checksum, so it is 4
@@ -127,7 +126,7 @@ DWORD CDataChecker::ParseSRecord()
     // after it) below the record's own address.
     if (count < kMinRecordCount
         || g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
-        g_bRecordError = 1;
+        m_bRecordError = 1;
         return Fail(HEX_ERROR_TOO_MANY_DATA);
     }
     return (static_cast<DWORD>(fields[1]) << 16) | (static_cast<DWORD>(fields[2]) << 8)
@@ -149,9 +148,9 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         return Fail(HEX_ERROR_NOT_S_RECORD);
 
     DWORD address = ParseSRecord();
-    if (g_bRecordError)
+    if (m_bRecordError)
         return 0;
-    if (address != romStart && !g_bNonSequentialData)
+    if (address != romStart && !g_engine.m_cursor.m_bNonSequentialData)
         return Fail(HEX_ERROR_ILLEGAL_START_ADDRESS);
     RomDataEnd highest;
     AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
@@ -160,11 +159,11 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     while (kind == REC_S_DATA) {
         const DWORD previous = address;
         address = ParseSRecord();
-        if (g_bRecordError)
+        if (m_bRecordError)
             return 0;
         // The byte count of the record being checked, not of the previous
         // one: only records of one length follow each other.
-        if (!g_bNonSequentialData
+        if (!g_engine.m_cursor.m_bNonSequentialData
             && static_cast<std::int64_t>(address) != static_cast<std::int64_t>(previous) + m_nRecordBytes)
             return Fail(HEX_ERROR_NOT_SEQUENTIAL);
         AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
@@ -186,7 +185,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     // the one pack supplied: an unpack that finds none has a packed file
     // cut short, which it must not complete with fill as if it were whole.
     // The line shown is the last one the file holds.
-    if (kind == REC_S_END_SUPPLIED && g_nRunMode != RUN_MODE_PACK) {
+    if (kind == REC_S_END_SUPPLIED && IsUnpack()) {
         g_engine.m_szLine = highest.LastRecord();
         return Fail(HEX_ERROR_END_MARK);
     }
@@ -203,7 +202,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
         return 1;
     }
     ParseSRecord();
-    if (g_bRecordError)
+    if (m_bRecordError)
         return 0;
     AcceptRomRecord();
     return 1;

@@ -90,9 +90,9 @@ bool IsRecordOfKind(WORD kind, std::string_view line)
 void ReportRecordAfterEnd(WORD kind)
 {
     switch (kind) {
-    case KIND_FUNCTION_OPTION: ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_DATA_AFTER_END); break;
-    case KIND_LCD_SEGMENT: ReportDataError(DATA_ERROR_SEGMENT, SEGMENT_ERROR_DATA_AFTER_END); break;
-    default: ReportDataError(DATA_ERROR_HEX, HEX_ERROR_DATA_AFTER_END); break;
+    case KIND_FUNCTION_OPTION: ReportDataError(OPTION_ERROR_DATA_AFTER_END); break;
+    case KIND_LCD_SEGMENT: ReportDataError(SEGMENT_ERROR_DATA_AFTER_END); break;
+    default: ReportDataError(HEX_ERROR_DATA_AFTER_END); break;
     }
 }
 

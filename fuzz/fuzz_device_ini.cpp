@@ -5,13 +5,15 @@
 
 #include "fuzz_support.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    ModelCursor cursor;
     // The mask 0 leaves every byte as it is: the loader reads the fuzzer's
     // text directly, as it reads any file under its own mask.
     const std::string path = fuzz_support::WriteInput(data, size, "device.ini");
-    if (LoadDeviceIni(path, 0)) {
+    if (LoadDeviceIni(path, 0, cursor)) {
         std::size_t records = g_deviceInfo.m_aInputFiles.size() + g_deviceInfo.m_aOutputFiles.size();
         for (const auto& file : g_deviceInfo.m_aInputFiles)
             records += file->m_aSections.size();
@@ -20,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     g_deviceInfo.Clear();
-    std::vector<std::string>().swap(g_aIniLines);
     fuzz_support::ReleaseRunState();
     return 0;
 }

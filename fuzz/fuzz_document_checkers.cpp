@@ -67,25 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t index = bSegment ? 1 : 0;
     CInputFile* file = g_deviceInfo.m_aInputFiles[index].get();
-    g_pCurInputFile = file;
-    g_pCurSection = file->m_aSections[0].get();
+    g_engine.m_cursor.m_pInputFile = file;
+    g_engine.m_cursor.m_pSection = file->m_aSections[0].get();
     fuzz_support::OpenEngine(path);
     if (bUnpack) {
         g_nRunMode = RUN_MODE_UNPACK;
-        g_pCurOutputFile = g_deviceInfo.m_aOutputFiles[index].get();
-        g_pCurOutputSection = g_pCurOutputFile->m_aSections[0].get();
+        g_engine.m_cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[index].get();
+        g_engine.m_cursor.m_pOutputSection = g_engine.m_cursor.m_pOutputFile->m_aSections[0].get();
     }
-    CDataChecker checker;
+    // The direction of the run the caller set up.
+    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
     int result = checker.CheckDocumentHeader();
     if (result)
         result = bSegment ? checker.CheckSegmentData() : checker.CheckOptionData();
     fuzz_support::CheckOutcome(result);
 
-    g_pCurInputFile = nullptr;
-    g_pCurSection = nullptr;
-    g_pCurOption = nullptr;
-    g_pCurOutputFile = nullptr;
-    g_pCurOutputSection = nullptr;
+    g_engine.m_cursor.m_pInputFile = nullptr;
+    g_engine.m_cursor.m_pSection = nullptr;
+    g_engine.m_cursor.m_pOption = nullptr;
+    g_engine.m_cursor.m_pOutputFile = nullptr;
+    g_engine.m_cursor.m_pOutputSection = nullptr;
     fuzz_support::ReleaseRunState();
     return 0;
 }

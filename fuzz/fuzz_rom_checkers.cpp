@@ -18,16 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Sizes that inputs of a few KiB can fill exactly; a larger ROM only
     // makes every accepted input write a longer fill.
     section.m_dwRomSize = (mode & 4) ? 0x80u : 0x400u;
-    g_pCurSection = &section;
-    g_bNonSequentialData = (mode & 8) ? 1 : 0;
+    g_engine.m_cursor.m_pSection = &section;
+    g_engine.m_cursor.m_bNonSequentialData = (mode & 8) ? 1 : 0;
 
     fuzz_support::OpenEngine(path);
-    CDataChecker checker;
+    // The direction of the run the caller set up.
+    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
     const int result = section.m_nKind == KIND_MOTOROLA_S
                            ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
                            : checker.CheckIntelHexData(section.m_dwRomSize);
     fuzz_support::CheckOutcome(result);
-    g_pCurSection = nullptr;
+    g_engine.m_cursor.m_pSection = nullptr;
     fuzz_support::ReleaseRunState();
     return 0;
 }

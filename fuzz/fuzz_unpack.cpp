@@ -4,6 +4,7 @@
 // or in one report with no temporary file left. A packed file that
 // unpacks and whose files pack again must unpack to the same files.
 
+#include "pack/packer.h"
 #include "fuzz_support.h"
 #include "model/device_description.h"
 #include "pack/unpacker.h"
@@ -26,7 +27,7 @@ void LoadModel()
     std::ifstream in(RAVELIST_GOLDEN_DESC, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     CDescriptionError error;
-    if (!ParseDeviceDescription(text, g_deviceInfo, g_bNonSequentialData, error))
+    if (!ParseDeviceDescription(text, g_deviceInfo, g_engine.m_cursor.m_bNonSequentialData, error))
         __builtin_trap(); // the fixture itself is broken
     for (const auto& file : g_deviceInfo.m_aInputFiles)
         g_inputNames.push_back(file->m_strPath);
@@ -115,8 +116,8 @@ void RunOne(const std::uint8_t* data, std::size_t size)
     UseFolders("/u", "/v");
     fuzz_support::ResetRun(RUN_MODE_PACK);
     g_engine.m_szOutputPath = kRepacked;
-    CDataChecker checker;
-    if (!checker.CheckDocumentModels() || !checker.PackDataFiles()) {
+    Packer packer;
+    if (!packer.CheckDocumentModels() || !packer.PackDataFiles()) {
         if (g_runOptions.m_strError.empty() || HoldsTemporaryFile("/r"))
             __builtin_trap();
         return;

@@ -1,13 +1,6 @@
 #include "model/device_info.h"
 
 CDeviceInfo g_deviceInfo;
-int g_bNonSequentialData = 0;
-
-CInputFile* g_pCurInputFile = nullptr;
-CInputSection* g_pCurSection = nullptr;
-COptionDef* g_pCurOption = nullptr;
-COutputFile* g_pCurOutputFile = nullptr;
-COutputSection* g_pCurOutputSection = nullptr;
 
 bool IsNoLine(const std::string& text)
 {

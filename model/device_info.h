@@ -94,11 +94,3 @@ public:
 };
 
 extern CDeviceInfo g_deviceInfo;
-extern int g_bNonSequentialData;
-
-// Cursors into the model, set while pack and unpack walk it; not owning.
-extern CInputFile* g_pCurInputFile;
-extern CInputSection* g_pCurSection;
-extern COptionDef* g_pCurOption;
-extern COutputFile* g_pCurOutputFile;
-extern COutputSection* g_pCurOutputSection;

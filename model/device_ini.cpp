@@ -3,7 +3,6 @@
 static_assert((RAVELIST_INI_MASK) >= 0 && (RAVELIST_INI_MASK) <= 0xFF,
               "RAVELIST_INI_MASK must be one byte");
 
-std::vector<std::string> g_aIniLines;
 
 namespace {
 const char kVersionLine[] = "[VERSION]";
@@ -32,18 +31,18 @@ int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mas
     return 1;
 }
 
-int ReadIniLines(const std::string& path)
+int ReadIniLines(const std::string& path, IniLines& lines)
 {
-    return ReadIniLines(path, DefaultIniMask());
+    return ReadIniLines(path, DefaultIniMask(), lines);
 }
 
-int ReadIniLines(const std::string& path, unsigned char mask)
+int ReadIniLines(const std::string& path, unsigned char mask, IniLines& lines)
 {
     IniReadFault fault = INI_READ_COMPLETE;
-    return ReadIniLines(path, mask, fault);
+    return ReadIniLines(path, mask, fault, lines);
 }
 
-int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault)
+int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault, IniLines& lines)
 {
     fault = INI_READ_COMPLETE;
     CTextInputFile file;
@@ -51,7 +50,7 @@ int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& faul
         fault = INI_READ_CANT_OPEN;
         return 0;
     }
-    g_aIniLines.clear();
+    lines.clear();
     bool bStoring = false;
     bool bVersion = false;
     std::uint64_t nBytes = 0;
@@ -73,28 +72,28 @@ int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& faul
             bStoring = true;
         if (!bStoring)
             continue;
-        if (g_aIniLines.size() == INI_LINES_MAX) {
+        if (lines.size() == INI_LINES_MAX) {
             fault = INI_READ_TOO_LARGE;
             break;
         }
-        g_aIniLines.push_back(line);
+        lines.push_back(line);
     }
     if (fault == INI_READ_COMPLETE && file.HasReadError())
         fault = INI_READ_FAILED;
     file.Close();
     if (fault != INI_READ_COMPLETE) {
         // Nothing of a file read only in part is kept, and its memory goes.
-        std::vector<std::string>().swap(g_aIniLines);
+        IniLines().swap(lines);
         return 0;
     }
     return bStoring && bVersion ? 1 : 0;
 }
 
-std::string IniValue(std::size_t position)
+std::string IniValue(const IniLines& lines, std::size_t position)
 {
-    if (position >= g_aIniLines.size())
+    if (position >= lines.size())
         return std::string();
-    const std::string& text = g_aIniLines[position];
+    const std::string& text = lines[position];
     std::size_t i = text.find_first_not_of('=');
     if (i == std::string::npos)
         return std::string();

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// The cursor of a walk over the model (model/model_cursor.h). Declared only:
+// this header reaches the windows, whose system headers define WORD and
+// DWORD as well.
+struct ModelCursor;
+
 // Most bytes one read takes into an INI line; the rest of a longer line is
 // read as the next line.
 constexpr std::size_t INI_LINE_PIECE = 2000;
@@ -44,8 +49,8 @@ unsigned char DefaultIniMask();
 void ScrambleIniBytes(std::string& bytes, unsigned char mask);
 
 // The counted lines from the marker line on, line ends removed; index is the
-// position. Rebuilt by every ReadIniLines call.
-extern std::vector<std::string> g_aIniLines;
+// position.
+using IniLines = std::vector<std::string>;
 
 // Reads one line from a file opened for raw reading, unscrambling every
 // byte: the line ends after an unscrambled LF (kept), after INI_LINE_PIECE
@@ -53,26 +58,28 @@ extern std::vector<std::string> g_aIniLines;
 // the first byte, else 1.
 int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mask);
 
-// Reads the INI lines of a file into g_aIniLines. Returns 1 when both the
+// Reads the INI lines of a file into `lines`. Returns 1 when both the
 // "[VERSION]" and the "[ZKV PASSWORD]" lines were seen, 0 when the file could
 // not be opened, lacks one of them, is too large or could not be read to its
-// end; fault says which. A file that cannot be opened leaves g_aIniLines as
-// it was; one that is too large or cannot be read leaves it empty (a read
+// end; fault says which. A file that cannot be opened leaves `lines` as they
+// were; one that is too large or cannot be read leaves them empty (a read
 // error is never taken for the end of the file).
-int ReadIniLines(const std::string& path);
-int ReadIniLines(const std::string& path, unsigned char mask);
-int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault);
+int ReadIniLines(const std::string& path, IniLines& lines);
+int ReadIniLines(const std::string& path, unsigned char mask, IniLines& lines);
+int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& fault, IniLines& lines);
 
-// The value at a position of g_aIniLines: the text after the "=" that ends
+// The value at a position of the lines: the text after the "=" that ends
 // the key (leading "=" characters skipped); empty when there is none or the
 // position lies beyond the last line.
-std::string IniValue(std::size_t position);
+std::string IniValue(const IniLines& lines, std::size_t position);
 
-// Rebuilds g_deviceInfo and g_bNonSequentialData from a device INI file.
-// Returns 1 when the model was rebuilt; 0 when the file could not be opened,
-// is no device INI file, is too large or could not be read to its end (fault
-// says which), and then the previous model stays as it was.
-int LoadDeviceIni(const std::string& path);
-int LoadDeviceIni(const std::string& path, unsigned char mask);
-int LoadDeviceIni(const std::string& path, IniReadFault& fault);
-int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault);
+// Rebuilds g_deviceInfo from a device INI file and puts its non-sequential
+// setting into the cursor, whose places it forgets (they pointed into the
+// model replaced). Returns 1 when the model was rebuilt; 0 when the file
+// could not be opened, is no device INI file, is too large or could not be
+// read to its end (fault says which), and then the previous model and the
+// cursor stay as they were.
+int LoadDeviceIni(const std::string& path, ModelCursor& cursor);
+int LoadDeviceIni(const std::string& path, unsigned char mask, ModelCursor& cursor);
+int LoadDeviceIni(const std::string& path, IniReadFault& fault, ModelCursor& cursor);
+int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault, ModelCursor& cursor);

@@ -1,8 +1,10 @@
-// The positional walk over g_aIniLines that builds the device model.
+// The positional walk over a device INI file's lines that builds the device
+// model.
 
 #include "model/device_info.h"
 #include "model/decimal_text.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "model/hex_text.h"
 
 #include <memory>
@@ -10,12 +12,12 @@
 
 namespace {
 
-// Reads the values of g_aIniLines one position after the other.
+// Reads the values of the lines one position after the other.
 class CIniWalker {
 public:
-    explicit CIniWalker(std::size_t position) : m_nPos(position) {}
+    CIniWalker(const IniLines& lines, std::size_t position) : m_lines(lines), m_nPos(position) {}
 
-    std::string Text() { return IniValue(m_nPos++); }
+    std::string Text() { return IniValue(m_lines, m_nPos++); }
     int Number() { return DecimalTextValue(Text()); }
     // A 16-bit field takes the low 16 bits of the number.
     WORD Word() { return static_cast<WORD>(static_cast<unsigned int>(Number()) & 0xFFFFu); }
@@ -32,13 +34,14 @@ public:
         const int value = Number();
         if (value <= 0)
             return 0;
-        const std::size_t remaining = at + 1 < g_aIniLines.size() ? g_aIniLines.size() - (at + 1) : 0;
+        const std::size_t remaining = at + 1 < m_lines.size() ? m_lines.size() - (at + 1) : 0;
         const std::size_t cap = remaining + 1;
         const std::size_t count = static_cast<std::size_t>(value);
         return count < cap ? count : cap;
     }
 
 private:
+    const IniLines& m_lines;
     std::size_t m_nPos;
 };
 
@@ -107,7 +110,7 @@ std::unique_ptr<COutputFile> ReadOutputFile(CIniWalker& walk)
 
 // Hands every part of a freshly built model to the global one; nothing of
 // the previous content survives.
-void ReplaceModel(CDeviceInfo& fresh)
+void ReplaceModel(CDeviceInfo& fresh, ModelCursor& cursor)
 {
     g_deviceInfo.Clear();
     g_deviceInfo.m_strModelName = std::move(fresh.m_strModelName);
@@ -119,38 +122,35 @@ void ReplaceModel(CDeviceInfo& fresh)
     g_deviceInfo.m_aOutputFiles = std::move(fresh.m_aOutputFiles);
     // The cursors pointed into the records just freed; a run sets them
     // again before it reads them, but none may dangle in between.
-    g_pCurInputFile = nullptr;
-    g_pCurSection = nullptr;
-    g_pCurOption = nullptr;
-    g_pCurOutputFile = nullptr;
-    g_pCurOutputSection = nullptr;
+    cursor.ClearPlaces();
 }
 
 } // namespace
 
-int LoadDeviceIni(const std::string& path)
+int LoadDeviceIni(const std::string& path, ModelCursor& cursor)
 {
-    return LoadDeviceIni(path, DefaultIniMask());
+    return LoadDeviceIni(path, DefaultIniMask(), cursor);
 }
 
-int LoadDeviceIni(const std::string& path, unsigned char mask)
+int LoadDeviceIni(const std::string& path, unsigned char mask, ModelCursor& cursor)
 {
     IniReadFault fault = INI_READ_COMPLETE;
-    return LoadDeviceIni(path, mask, fault);
+    return LoadDeviceIni(path, mask, fault, cursor);
 }
 
-int LoadDeviceIni(const std::string& path, IniReadFault& fault)
+int LoadDeviceIni(const std::string& path, IniReadFault& fault, ModelCursor& cursor)
 {
-    return LoadDeviceIni(path, DefaultIniMask(), fault);
+    return LoadDeviceIni(path, DefaultIniMask(), fault, cursor);
 }
 
-int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault)
+int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fault, ModelCursor& cursor)
 {
-    if (!ReadIniLines(path, mask, fault))
+    IniLines lines;
+    if (!ReadIniLines(path, mask, fault, lines))
         return 0;
 
     CDeviceInfo model;
-    CIniWalker walk(3);
+    CIniWalker walk(lines, 3);
     model.m_strModelName = walk.Text();      // position 3
     model.m_strOptionVersion = walk.Text();  // 4
     model.m_strSegmentVersion = walk.Text(); // 5
@@ -166,7 +166,7 @@ int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fau
     model.m_strUnpackSource = walk.Text();
     const int bNonSequential = walk.Number();
 
-    ReplaceModel(model);
-    g_bNonSequentialData = bNonSequential;
+    ReplaceModel(model, cursor);
+    cursor.m_bNonSequentialData = bNonSequential;
     return 1;
 }

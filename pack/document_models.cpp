@@ -6,6 +6,7 @@
 #include "check/source_read.h"
 #include "check/check_engine.h"
 #include "pack/packed_format.h"
+#include "pack/packer.h"
 #include "platform/file_system.h"
 
 #include <cctype>
@@ -43,7 +44,7 @@ std::string NameAndExtension(const std::string& path)
 
 } // namespace
 
-int CDataChecker::ClassifyDocumentName(const std::string& path)
+int Packer::ClassifyDocumentName(const std::string& path)
 {
     const std::string three = UpperTail(path, 3);
     if (three == "FDC")
@@ -58,7 +59,7 @@ int CDataChecker::ClassifyDocumentName(const std::string& path)
     return kNotADocument;
 }
 
-std::string CDataChecker::ExtractModelName(const std::string& text)
+std::string Packer::ExtractModelName(const std::string& text)
 {
     const std::vector<std::string> words = SplitBlankWords(text);
     if (words.empty())
@@ -68,15 +69,15 @@ std::string CDataChecker::ExtractModelName(const std::string& text)
     return words[0];
 }
 
-int CDataChecker::CheckDocumentModels()
+int Packer::CheckDocumentModels()
 {
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         const int cls = ClassifyDocumentName(file->m_strPath);
         if (cls == kNotADocument)
             continue;
         if (!g_engine.m_fileSource.Open(file->m_strPath)) {
-            AppendError(MSG_CANT_OPEN, file->m_strPath);
+            ReportError(MSG_CANT_OPEN, file->m_strPath, EarlierMessages::Kept);
             return 0;
         }
         std::string first;
@@ -91,9 +92,9 @@ int CDataChecker::CheckDocumentModels()
         if (ExtractModelName(WithoutLineEnd(first)) != ExtractModelName(g_deviceInfo.m_strModelName)) {
             g_engine.m_szLine = NameAndExtension(file->m_strPath);
             if (cls == kOptionDocument)
-                ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_MODEL_NAME);
+                ReportDataError(OPTION_ERROR_MODEL_NAME);
             else
-                ReportDataError(DATA_ERROR_SEGMENT, SEGMENT_ERROR_MODEL_NAME);
+                ReportDataError(SEGMENT_ERROR_MODEL_NAME);
             return 0;
         }
         g_engine.m_fileSource.Close();

@@ -5,6 +5,8 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
+#include "pack/section_check.h"
 #include "pack/packed_format.h"
 #include "platform/file_system.h"
 #include "platform/output_files.h"
@@ -20,50 +22,25 @@ void WriteLines(const std::vector<std::string>& lines)
         WriteText(g_engine.m_fileTarget, line);
 }
 
-int RunSectionChecker(CDataChecker& checker, const CInputSection& section)
-{
-    switch (section.m_nKind) {
-    case KIND_INTEL_HEX:
-        return checker.CheckIntelHexData(section.m_dwRomSize);
-    case KIND_MOTOROLA_S:
-        return checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize);
-    case KIND_FUNCTION_OPTION:
-        return checker.CheckDocumentHeader() && checker.CheckOptionData();
-    case KIND_LCD_SEGMENT:
-        return checker.CheckDocumentHeader() && checker.CheckSegmentData();
-    default:
-        return 1;
-    }
-}
-
 } // namespace
 
-int CDataChecker::IsReadOnlyFile()
+int IsReadOnlyFile(const std::string& path)
 {
-    const std::string& path = g_engine.m_szOutputPath;
     return platform::PathExists(path) && !platform::IsFolder(path) && platform::IsReadOnly(path) ? 1 : 0;
 }
 
-int CDataChecker::CreateFolderPath(const std::string& drive, const std::string& folder)
-{
-    // Level by level; a folder that cannot be made (it exists, say) is
-    // passed over.
-    CreateFolderLevels(drive, folder);
-    return 1;
-}
-
-void CDataChecker::RemoveCreatedFolder(const std::string& drive, const std::string& folder)
+void Packer::RemoveCreatedFolder(const std::string& drive, const std::string& folder)
 {
     if (!folder.empty())
         platform::RemoveFolder(drive + folder);
 }
 
-int CDataChecker::PackDataFiles()
+int Packer::PackDataFiles()
 {
     const std::string packedPath = g_engine.m_szOutputPath;
     const FolderPrefix prefix = SplitFolderPrefix(packedPath);
 
-    if (IsReadOnlyFile()) {
+    if (IsReadOnlyFile(packedPath)) {
         ReportWriteError(packedPath);
         return 0;
     }
@@ -76,7 +53,7 @@ int CDataChecker::PackDataFiles()
     WriteLines(PackedHeaderLines(g_deviceInfo.m_strModelName));
 
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_pCurInputFile = file.get();
+        g_engine.m_cursor.m_pInputFile = file.get();
         if (!g_engine.m_fileSource.Open(file->m_strPath)) {
             g_engine.m_fileTarget.Close(); // the unfinished output is given up
             if (bFoldersCreated)
@@ -86,7 +63,7 @@ int CDataChecker::PackDataFiles()
         }
         const CInputSection* pLastPacked = nullptr;
         for (const auto& section : file->m_aSections) {
-            g_pCurSection = section.get();
+            g_engine.m_cursor.m_pSection = section.get();
             if (!IsPackedKind(section->m_nKind))
                 continue;
             pLastPacked = section.get();
@@ -94,7 +71,7 @@ int CDataChecker::PackDataFiles()
                 WriteText(g_engine.m_fileTarget, section->m_strStartLine + kLineEnd);
             if (HasFramingLine(section->m_strComment))
                 WriteText(g_engine.m_fileTarget, PackedCommentLine(*section, packedPath));
-            if (!RunSectionChecker(*this, *section)) {
+            if (!CheckSectionData(m_checker, section->m_nKind, section.get())) {
                 // The checker has reported and closed both files, which
                 // gave up the unfinished output.
                 return 0;
@@ -104,7 +81,7 @@ int CDataChecker::PackDataFiles()
         }
         // A second image or document after the last section would be left
         // out of the packed file.
-        if (pLastPacked && !CheckNothingAfterSections(pLastPacked->m_nKind)) {
+        if (pLastPacked && !m_checker.CheckNothingAfterSections(pLastPacked->m_nKind)) {
             g_engine.m_fileTarget.Close();
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "pack/packed_format.h"
 
 #include "check/messages.h"
+#include "check/reporter.h"
 #include "platform/file_system.h"
 
 #include <cstring>
@@ -114,29 +115,18 @@ std::vector<std::string> SecurityBlockLines(const CRunOptions& options)
     return lines;
 }
 
-DataErrorCategory FramingErrorCategory(WORD kind)
+void ReportFramingError(WORD kind, FramingLine line)
 {
+    const bool bStart = line == FramingLine::Start;
     switch (kind) {
-    case KIND_FUNCTION_OPTION: return DATA_ERROR_OPTION;
-    case KIND_LCD_SEGMENT: return DATA_ERROR_SEGMENT;
-    default: return DATA_ERROR_HEX;
-    }
-}
-
-int StartMarkErrorCode(WORD kind)
-{
-    switch (kind) {
-    case KIND_FUNCTION_OPTION: return OPTION_ERROR_START_MARK;
-    case KIND_LCD_SEGMENT: return SEGMENT_ERROR_START_MARK;
-    default: return HEX_ERROR_START_MARK;
-    }
-}
-
-int EndMarkErrorCode(WORD kind)
-{
-    switch (kind) {
-    case KIND_FUNCTION_OPTION: return OPTION_ERROR_END_MARK;
-    case KIND_LCD_SEGMENT: return SEGMENT_ERROR_END_MARK;
-    default: return HEX_ERROR_END_MARK;
+    case KIND_FUNCTION_OPTION:
+        ReportDataError(bStart ? OPTION_ERROR_START_MARK : OPTION_ERROR_END_MARK);
+        break;
+    case KIND_LCD_SEGMENT:
+        ReportDataError(bStart ? SEGMENT_ERROR_START_MARK : SEGMENT_ERROR_END_MARK);
+        break;
+    default:
+        ReportDataError(bStart ? HEX_ERROR_START_MARK : HEX_ERROR_END_MARK);
+        break;
     }
 }

@@ -45,12 +45,11 @@ bool PackedCommentMatches(const std::string& line, const std::string& modelComme
 // The security block, when the run options carry a security version.
 std::vector<std::string> SecurityBlockLines(const CRunOptions& options);
 
-// Data-error codes of the framing lines, per kind: the category, and the
-// code of that category for a start line and for an end line that differ
-// (the ROM kinds' codes are HexErrorCode, the option kind's OptionErrorCode,
-// the segment kind's SegmentErrorCode). A differing comment is always
-// DATA_ERROR_HEX code kCommentErrorCode.
-DataErrorCategory FramingErrorCategory(WORD kind);
-int StartMarkErrorCode(WORD kind);
-int EndMarkErrorCode(WORD kind);
-constexpr int kCommentErrorCode = HEX_ERROR_COMMENT;
+// Which framing line of a section differs from the model's.
+enum class FramingLine { Start, End };
+
+// Reports the data error of a framing line that differs, in the category of
+// the section's kind: the ROM kinds' "Hex data error", the option kind's
+// "Option data error", the segment kind's "LCD segment data error" (a
+// differing comment line is always HEX_ERROR_COMMENT).
+void ReportFramingError(WORD kind, FramingLine line);

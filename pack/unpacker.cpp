@@ -8,6 +8,8 @@
 #include "check/source_read.h"
 #include "check/check_engine.h"
 #include "pack/packed_format.h"
+#include "pack/packer.h"
+#include "pack/section_check.h"
 #include "platform/output_files.h"
 
 #include <cctype>
@@ -54,7 +56,7 @@ CInputSection* MirrorRomSection(std::size_t fileIndex, std::size_t sectionIndex)
     CInputFile* file = g_deviceInfo.m_aInputFiles[fileIndex].get();
     if (sectionIndex >= file->m_aSections.size())
         return nullptr;
-    g_pCurInputFile = file;
+    g_engine.m_cursor.m_pInputFile = file;
     return file->m_aSections[sectionIndex].get();
 }
 
@@ -67,9 +69,12 @@ private:
     int UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section);
     // A framing failure: the temporary file goes, the packed file is closed.
     int FailWrite(const std::string& path);
-    int FailData(int category, int code);
+    // A framing line that differs (or an end mark missing): the temporary
+    // file goes, the data error is reported, the packed file is closed.
+    int FailFraming(WORD kind, FramingLine line);
+    int FailComment();
 
-    CDataChecker m_checker;
+    CDataChecker m_checker{CheckDirection::Unpack};
 };
 
 int CUnpackRun::FailWrite(const std::string& path)
@@ -80,10 +85,18 @@ int CUnpackRun::FailWrite(const std::string& path)
     return 0;
 }
 
-int CUnpackRun::FailData(int category, int code)
+int CUnpackRun::FailFraming(WORD kind, FramingLine line)
 {
     g_engine.m_fileTarget.Close();
-    ReportDataError(category, code);
+    ReportFramingError(kind, line);
+    g_engine.m_fileSource.Close();
+    return 0;
+}
+
+int CUnpackRun::FailComment()
+{
+    g_engine.m_fileTarget.Close();
+    ReportDataError(HEX_ERROR_COMMENT);
     g_engine.m_fileSource.Close();
     return 0;
 }
@@ -115,13 +128,13 @@ int CUnpackRun::Run()
 
 int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 {
-    g_pCurOutputFile = &file;
+    g_engine.m_cursor.m_pOutputFile = &file;
     g_engine.m_szOutputPath = file.m_strPath;
     const std::string outputPath = file.m_strPath;
     // A read-only file is not replaced, as pack keeps a read-only packed
     // file (the rename would replace it on a POSIX host). It stays off the
     // clean-up list: it is not this run's to delete.
-    if (m_checker.IsReadOnlyFile()) {
+    if (IsReadOnlyFile(outputPath)) {
         ReportWriteError(outputPath);
         g_engine.m_fileSource.Close();
         return 0;
@@ -151,7 +164,7 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 
 int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section)
 {
-    g_pCurOutputSection = &section;
+    g_engine.m_cursor.m_pOutputSection = &section;
     const WORD kind = section.m_nKind;
     if (!IsPackedKind(kind))
         return 1;
@@ -163,9 +176,9 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
             // The device INI file lists no input section with this ROM's
             // range: stop before reading anything, naming the section.
             g_engine.m_szLine = section.m_strStartLine;
-            return FailData(DATA_ERROR_HEX, StartMarkErrorCode(kind));
+            return FailFraming(kind, FramingLine::Start);
         }
-        g_pCurSection = romSection;
+        g_engine.m_cursor.m_pSection = romSection;
     }
 
     std::string text;
@@ -176,7 +189,7 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
         if (read == LineRead::EndOfFile)
             return FailWrite(g_engine.m_szPackedPath);
         if (text != section.m_strStartLine)
-            return FailData(FramingErrorCategory(kind), StartMarkErrorCode(kind));
+            return FailFraming(kind, FramingLine::Start);
     }
     if (HasFramingLine(section.m_strComment)) {
         const LineRead read = ReadFramingLine(text);
@@ -185,19 +198,11 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
         if (read == LineRead::EndOfFile)
             return FailWrite(g_engine.m_szPackedPath);
         if (!PackedCommentMatches(text, section.m_strComment, kind))
-            return FailData(DATA_ERROR_HEX, kCommentErrorCode);
+            return FailComment();
     }
 
-    int ok = 0;
-    switch (kind) {
-    case KIND_INTEL_HEX: ok = m_checker.CheckIntelHexData(romSection->m_dwRomSize); break;
-    case KIND_MOTOROLA_S:
-        ok = m_checker.CheckSRecordData(romSection->m_dwRomStart, romSection->m_dwRomSize);
-        break;
-    case KIND_FUNCTION_OPTION: ok = m_checker.CheckDocumentHeader() && m_checker.CheckOptionData(); break;
-    case KIND_LCD_SEGMENT: ok = m_checker.CheckDocumentHeader() && m_checker.CheckSegmentData(); break;
-    default: ok = 1; break;
-    }
+    // romSection is set for the ROM kinds, the only ones that use it.
+    const int ok = CheckSectionData(m_checker, kind, romSection);
     if (!ok) {
         // The check has reported and closed both files, which gave up the
         // unfinished output.
@@ -209,7 +214,7 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
         if (read == LineRead::Failed)
             return 0;
         if (read == LineRead::EndOfFile || text != section.m_strEndLine)
-            return FailData(FramingErrorCategory(kind), EndMarkErrorCode(kind));
+            return FailFraming(kind, FramingLine::End);
     }
     return 1;
 }

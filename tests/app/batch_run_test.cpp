@@ -133,7 +133,7 @@ TEST_P(BatchPackNames, AreCheckedInOrder)
     EXPECT_EQ(g_engine.m_szOutputPath, c.engineBuffer);
     EXPECT_EQ(g_engine.m_szPackedPath, "untouched packed");
     const CInputFile* expected = c.curFile < 0 ? nullptr : g_deviceInfo.m_aInputFiles[c.curFile].get();
-    EXPECT_EQ(g_pCurInputFile, expected);
+    EXPECT_EQ(g_engine.m_cursor.m_pInputFile, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +179,7 @@ TEST_P(BatchUnpackNames, AreCheckedInOrder)
     EXPECT_EQ(g_engine.m_szPackedPath, c.engineBuffer);
     EXPECT_EQ(g_engine.m_szOutputPath, "untouched out");
     const COutputFile* expected = c.curFile < 0 ? nullptr : g_deviceInfo.m_aOutputFiles[c.curFile].get();
-    EXPECT_EQ(g_pCurOutputFile, expected);
+    EXPECT_EQ(g_engine.m_cursor.m_pOutputFile, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

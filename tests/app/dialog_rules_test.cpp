@@ -81,7 +81,7 @@ protected:
         int bNonSequential = 0;
         CDescriptionError error;
         ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), g_deviceInfo, bNonSequential, error), 1);
-        g_bNonSequentialData = bNonSequential;
+        g_engine.m_cursor.m_bNonSequentialData = bNonSequential;
         g_strIniPath = Path("device.ini");
         g_bIniLoaded = 1;
     }

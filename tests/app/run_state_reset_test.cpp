@@ -67,11 +67,11 @@ void SetEveryRecord(const TempFolder& folder)
     auto output = std::make_unique<COutputFile>();
     output->m_strPath = "out.s";
     output->m_aSections.push_back(std::make_unique<COutputSection>());
-    g_pCurInputFile = input.get();
-    g_pCurSection = input->m_aSections.front().get();
-    g_pCurOption = g_pCurSection->m_aOptions.front().get();
-    g_pCurOutputFile = output.get();
-    g_pCurOutputSection = output->m_aSections.front().get();
+    g_engine.m_cursor.m_pInputFile = input.get();
+    g_engine.m_cursor.m_pSection = input->m_aSections.front().get();
+    g_engine.m_cursor.m_pOption = g_engine.m_cursor.m_pSection->m_aOptions.front().get();
+    g_engine.m_cursor.m_pOutputFile = output.get();
+    g_engine.m_cursor.m_pOutputSection = output->m_aSections.front().get();
     g_deviceInfo.m_aInputFiles.push_back(std::move(input));
     g_deviceInfo.m_aOutputFiles.push_back(std::move(output));
     g_deviceInfo.m_strModelName = "MODEL";
@@ -79,8 +79,7 @@ void SetEveryRecord(const TempFolder& folder)
     g_deviceInfo.m_strSegmentVersion = "2.0";
     g_deviceInfo.m_strPackedFile = "dev.pa0";
     g_deviceInfo.m_strUnpackSource = "dev.pa0";
-    g_bNonSequentialData = 1;
-    g_aIniLines = {"[ZKV PASSWORD]"};
+    g_engine.m_cursor.m_bNonSequentialData = 1;
 
     WriteFileBytes(folder.File("source.txt"), "line\n");
     ASSERT_EQ(g_engine.m_fileSource.Open(folder.File("source.txt")), 1);
@@ -90,12 +89,7 @@ void SetEveryRecord(const TempFolder& folder)
     g_engine.m_szOutputPath = "out";
     g_engine.m_szPackedPath = "packed";
     g_engine.m_nLinePos = 5;
-    g_engine.m_szModelName = "MODEL";
     g_engine.m_apszCleanup = {"UnPack.tmp"};
-    g_nLastRecord = REC_S_DATA;
-    g_bByteError = 1;
-    g_bRecordError = 1;
-    g_bOptionError = 1;
     SetReportSink(&g_silentSink);
     CRawOutputFile::SetFailAfterBytes(0);
 
@@ -133,13 +127,12 @@ void ExpectFreshRunState()
     EXPECT_EQ(g_deviceInfo.m_strPackedFile, "");
     EXPECT_EQ(g_deviceInfo.m_strUnpackSource, "");
     EXPECT_TRUE(g_deviceInfo.m_aOutputFiles.empty());
-    EXPECT_EQ(g_bNonSequentialData, 0);
-    EXPECT_EQ(g_pCurInputFile, nullptr);
-    EXPECT_EQ(g_pCurSection, nullptr);
-    EXPECT_EQ(g_pCurOption, nullptr);
-    EXPECT_EQ(g_pCurOutputFile, nullptr);
-    EXPECT_EQ(g_pCurOutputSection, nullptr);
-    EXPECT_TRUE(g_aIniLines.empty());
+    EXPECT_EQ(g_engine.m_cursor.m_bNonSequentialData, 0);
+    EXPECT_EQ(g_engine.m_cursor.m_pInputFile, nullptr);
+    EXPECT_EQ(g_engine.m_cursor.m_pSection, nullptr);
+    EXPECT_EQ(g_engine.m_cursor.m_pOption, nullptr);
+    EXPECT_EQ(g_engine.m_cursor.m_pOutputFile, nullptr);
+    EXPECT_EQ(g_engine.m_cursor.m_pOutputSection, nullptr);
 
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
     EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
@@ -147,12 +140,7 @@ void ExpectFreshRunState()
     EXPECT_EQ(g_engine.m_szOutputPath, "");
     EXPECT_EQ(g_engine.m_szPackedPath, "");
     EXPECT_EQ(g_engine.m_nLinePos, 0);
-    EXPECT_EQ(g_engine.m_szModelName, "");
     EXPECT_TRUE(g_engine.m_apszCleanup.empty());
-    EXPECT_EQ(g_nLastRecord, REC_NONE);
-    EXPECT_EQ(g_bByteError, 0);
-    EXPECT_EQ(g_bRecordError, 0);
-    EXPECT_EQ(g_bOptionError, 0);
     EXPECT_EQ(GetReportSink(), nullptr);
 
     EXPECT_EQ(g_strSettingsPath, "");

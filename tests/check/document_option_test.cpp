@@ -96,17 +96,19 @@ TEST(OptionChecker, FindOptionIndexSetsCursors)
         SCOPED_TRACE(row.line);
         document_test::BuildModel(row.model);
         int index = -1;
+        int bOptionError = -1;
         const auto run = document_test::RunOnModel(row.model, "", [&](CDataChecker& c) {
             g_engine.m_szLine = row.line;
             index = c.FindOptionIndex();
+            bOptionError = c.m_bOptionError;
             return 1;
         });
         EXPECT_EQ(index, row.index);
-        EXPECT_EQ(g_bOptionError, 0);
-        ASSERT_NE(g_pCurOption, nullptr);
-        EXPECT_EQ(g_pCurOption->m_wNumber, row.number);
-        ASSERT_NE(g_pCurSection, nullptr);
-        EXPECT_EQ(g_pCurSection->m_strStartLine, "*FUNCTION");
+        EXPECT_EQ(bOptionError, 0);
+        ASSERT_NE(g_engine.m_cursor.m_pOption, nullptr);
+        EXPECT_EQ(g_engine.m_cursor.m_pOption->m_wNumber, row.number);
+        ASSERT_NE(g_engine.m_cursor.m_pSection, nullptr);
+        EXPECT_EQ(g_engine.m_cursor.m_pSection->m_strStartLine, "*FUNCTION");
         EXPECT_EQ(run.error, "");
     }
 }
@@ -115,13 +117,15 @@ TEST(OptionChecker, FindOptionIndexFailureSetsTheFlag)
 {
     document_test::BuildModel(Model::OptionBasic);
     int index = -1;
+    int bOptionError = -1;
     const auto run = test_support::RunChecker("", [&](CDataChecker& c) {
         g_engine.m_szLine = "OPT0004 01\n";
         index = c.FindOptionIndex();
+        bOptionError = c.m_bOptionError;
         return 0;
     });
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(g_bOptionError, 1);
+    EXPECT_EQ(bOptionError, 1);
     EXPECT_EQ(run.error, "Option data error : Illegal option number\nOPT0004 01\n");
 }
 
@@ -147,7 +151,7 @@ TEST(OptionChecker, SelectionBoundsAreText)
         document_test::BuildModel(Model::OptionBasic);
         const auto run = test_support::RunChecker("", [&](CDataChecker& c) {
             g_engine.m_szLine = row.line;
-            g_pCurOption = g_pCurSection->m_aOptions[2].get();
+            g_engine.m_cursor.m_pOption = g_engine.m_cursor.m_pSection->m_aOptions[2].get();
             return c.CheckSelections();
         });
         EXPECT_EQ(run.result, row.expected);

@@ -107,7 +107,7 @@ TEST(DocumentReader, ScanWord)
         {"ab   ", 2, 5, 5},
         {"ab", 7, 7, 7},
     };
-    CDataChecker checker;
+    CDataChecker checker(CheckDirection::Pack);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text + "@" + std::to_string(row.position));
         g_engine.m_nLinePos = -1;
@@ -123,15 +123,15 @@ TEST(DocumentReader, FindInputSection)
 {
     CInputSection& rom = document_test::AddInputSection("A.ROM", KIND_MOTOROLA_S, "*ROM");
     CInputSection& first = document_test::AddInputSection("B.FDC", KIND_FUNCTION_OPTION, "*FUNCTION");
-    CInputFile* firstFile = g_pCurInputFile;
+    CInputFile* firstFile = g_engine.m_cursor.m_pInputFile;
     CInputSection& second = document_test::AddInputSection("C.FDC", KIND_FUNCTION_OPTION, "*FUNCTION");
     CInputSection& last = document_test::AddInputSection("D.SDC", KIND_LCD_SEGMENT, "*SEGMENT");
-    CInputFile* lastFile = g_pCurInputFile;
+    CInputFile* lastFile = g_engine.m_cursor.m_pInputFile;
     (void)second;
 
     COutputSection wanted;
-    g_pCurOutputSection = &wanted;
-    CDataChecker checker;
+    g_engine.m_cursor.m_pOutputSection = &wanted;
+    CDataChecker checker(CheckDirection::Pack);
 
     struct Row {
         std::string startLine;
@@ -147,13 +147,13 @@ TEST(DocumentReader, FindInputSection)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.startLine);
         wanted.m_strStartLine = row.startLine;
-        g_pCurInputFile = nullptr;
-        g_pCurSection = nullptr;
+        g_engine.m_cursor.m_pInputFile = nullptr;
+        g_engine.m_cursor.m_pSection = nullptr;
         checker.FindInputSection();
-        EXPECT_EQ(g_pCurInputFile, row.file);
-        EXPECT_EQ(g_pCurSection, row.section);
+        EXPECT_EQ(g_engine.m_cursor.m_pInputFile, row.file);
+        EXPECT_EQ(g_engine.m_cursor.m_pSection, row.section);
     }
-    g_pCurOutputSection = nullptr;
+    g_engine.m_cursor.m_pOutputSection = nullptr;
 }
 
 } // namespace

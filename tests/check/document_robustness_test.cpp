@@ -94,18 +94,18 @@ int Header(CDataChecker& c) { return c.CheckDocumentHeader(); }
 
 void ExtremeOptions()
 {
-    for (auto& def : g_pCurSection->m_aOptions) {
+    for (auto& def : g_engine.m_cursor.m_pSection->m_aOptions) {
         def->m_wMinSelect = 0;
         def->m_wMaxSelect = 65535;
         def->m_wMaxCount = 65535;
     }
-    g_pCurSection->m_aOptions[0]->m_wNumber = 65535;
+    g_engine.m_cursor.m_pSection->m_aOptions[0]->m_wNumber = 65535;
 }
 
 void ExtremeSegments()
 {
-    g_pCurSection->m_wLastSegment = 65535;
-    g_pCurSection->m_wLastArea = 65535;
+    g_engine.m_cursor.m_pSection->m_wLastSegment = 65535;
+    g_engine.m_cursor.m_pSection->m_wLastArea = 65535;
 }
 
 TEST(DocumentRobustness, GarbledInputEndsInOneOutcome)

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SegmentCheckerTest, ::testing::ValuesIn(kSegm
 TEST(SegmentChecker, RangeBoundsCompareLowBytes)
 {
     document_test::BuildModel(Model::SegmentBasic);
-    g_pCurSection->m_awAddrLow[0] = 0x0110;
-    g_pCurSection->m_awAddrHigh[0] = 0x0220;
+    g_engine.m_cursor.m_pSection->m_awAddrLow[0] = 0x0110;
+    g_engine.m_cursor.m_pSection->m_awAddrHigh[0] = 0x0220;
     struct Row {
         std::string input;
         int expected;

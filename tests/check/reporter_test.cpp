@@ -254,7 +254,7 @@ TEST_F(ReporterTest, BatchGeneralMessageReplacesThePendingText)
     EXPECT_EQ(g_runOptions.m_strError, "File name error : C:\\in\\x.fdc");
     ReportWriteError("/out/p.pa0");
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : /out/p.pa0");
-    AppendError(MSG_ILLEGAL_CHAR, "a%sb");
+    ReportError(MSG_ILLEGAL_CHAR, "a%sb", EarlierMessages::Kept);
     EXPECT_EQ(g_runOptions.m_strError, "Illegal character : a%sb");
     EXPECT_TRUE(sink.events.empty());
 }
@@ -264,7 +264,7 @@ TEST_F(ReporterTest, BatchDataErrorShowsMessageAndLineAndClosesFiles)
     g_runOptions.m_bBatch = 1;
     OpenBothFiles();
     g_engine.m_szLine = "S2%s%d0000\nrest";
-    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_CHECK_SUM);
+    ReportDataError(HEX_ERROR_CHECK_SUM);
     EXPECT_EQ(g_runOptions.m_strError, "Hex data error : Check sum error\nS2%s%d0000\n");
     EXPECT_EQ(g_engine.m_szLine, "S2%s%d0000"); // the buffer itself is cut
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
@@ -279,10 +279,10 @@ TEST_F(ReporterTest, GuiGeneralMessageEmptiesTheListAndShowsABox)
     EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + m, "clear:1", "add:1:" + m, "extent:1:" + m}));
 }
 
-TEST_F(ReporterTest, GuiAppendErrorKeepsTheList)
+TEST_F(ReporterTest, GuiErrorThatKeepsTheListAddsToIt)
 {
     g_nRunMode = RUN_MODE_UNPACK;
-    AppendError(MSG_CANT_OPEN, "x.fdc");
+    ReportError(MSG_CANT_OPEN, "x.fdc", EarlierMessages::Kept);
     const std::string m = "Can't open file : x.fdc";
     EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + m, "add:2:" + m, "extent:2:" + m}));
 }
@@ -291,7 +291,7 @@ TEST_F(ReporterTest, GuiDataErrorAppendsMessageThenLine)
 {
     OpenBothFiles();
     g_engine.m_szLine = "ABC\n";
-    ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_OPTION_NUMBER);
+    ReportDataError(OPTION_ERROR_OPTION_NUMBER);
     const std::string m = "Option data error : Illegal option number";
     EXPECT_EQ(sink.events, (std::vector<std::string>{"add:1:" + m, "add:1:ABC", "extent:1:ABC"}));
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
@@ -301,7 +301,7 @@ TEST_F(ReporterTest, GuiDataErrorAppendsMessageThenLine)
 TEST_F(ReporterTest, OutputSpecificationErrorSizesTheListByTheMessage)
 {
     g_engine.m_szLine = "001 S";
-    ReportDataError(DATA_ERROR_SEGMENT, SEGMENT_ERROR_OUTPUT);
+    ReportDataError(SEGMENT_ERROR_OUTPUT);
     ASSERT_FALSE(sink.events.empty());
     EXPECT_EQ(sink.events.back(), "extent:1:LCD segment data error : Illegal segment output specification");
 }
@@ -312,26 +312,27 @@ TEST_F(ReporterTest, OutputSpecificationErrorSizesTheListByTheMessage)
 TEST_F(ReporterTest, OnlyTheOutputSpecificationErrorSizesTheListByTheMessage)
 {
     struct Case {
-        int category, code;
+        void (*report)();
         const char* message;
         bool bByMessage;
     };
     const Case cases[] = {
-        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_OUTPUT, "LCD segment data error : Illegal segment output specification",
-         true},
-        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_AREA, "LCD segment data error : Illegal segment area", false},
-        {DATA_ERROR_SEGMENT, SEGMENT_ERROR_END_MARK, "LCD segment data error : Illegal end mark", false},
-        {DATA_ERROR_HEX, HEX_ERROR_TOO_MANY_DATA, "Hex data error : Too many data in one line", false},
-        {DATA_ERROR_OPTION, OPTION_ERROR_END_MARK, "Option data error : Illegal end mark", false},
+        {[] { ReportDataError(SEGMENT_ERROR_OUTPUT); },
+         "LCD segment data error : Illegal segment output specification", true},
+        {[] { ReportDataError(SEGMENT_ERROR_AREA); }, "LCD segment data error : Illegal segment area", false},
+        {[] { ReportDataError(SEGMENT_ERROR_END_MARK); }, "LCD segment data error : Illegal end mark", false},
+        // The same code number as the output specification's, in the ROM category.
+        {[] { ReportDataError(HEX_ERROR_TOO_MANY_DATA); }, "Hex data error : Too many data in one line", false},
+        {[] { ReportDataError(OPTION_ERROR_END_MARK); }, "Option data error : Illegal end mark", false},
     };
     for (const Case& c : cases) {
         sink.events.clear();
         g_engine.m_szLine = "001 S\n";
-        ReportDataError(c.category, c.code);
+        c.report();
         const std::string m = c.message;
         EXPECT_EQ(sink.events, (std::vector<std::string>{"add:1:" + m, "add:1:001 S",
                                                          "extent:1:" + (c.bByMessage ? m : std::string("001 S"))}))
-            << c.category << "/" << c.code;
+            << c.message;
     }
 }
 
@@ -387,7 +388,8 @@ TEST_F(ReporterTest, EmptyingTheCleanupListDeletesOnlyWhenAsked)
 }
 
 // After a data error the files are the unpack run's to handle: a later
-// open failure deletes none of them. AppendError never cleans up.
+// open failure deletes none of them. An error that keeps the list never
+// cleans up.
 TEST_F(ReporterTest, GuiUnpackFilesSurviveADataErrorAndAppendedErrors)
 {
     g_nRunMode = RUN_MODE_UNPACK;
@@ -395,11 +397,11 @@ TEST_F(ReporterTest, GuiUnpackFilesSurviveADataErrorAndAppendedErrors)
     WriteFileBytes(a, "x");
 
     g_engine.m_apszCleanup = {a};
-    AppendError(MSG_CANT_OPEN, "x.fdc");
+    ReportError(MSG_CANT_OPEN, "x.fdc", EarlierMessages::Kept);
     EXPECT_EQ(g_engine.m_apszCleanup, std::vector<std::string>{a});
     EXPECT_EQ(test_support::ReadFileBytes(a), "x");
 
-    ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_END_MARK);
+    ReportDataError(OPTION_ERROR_END_MARK);
     EXPECT_TRUE(g_engine.m_apszCleanup.empty());
     ReportError(MSG_CANT_OPEN, "p.pa0");
     EXPECT_EQ(test_support::ReadFileBytes(a), "x");
@@ -418,7 +420,7 @@ TEST_F(ReporterTest, CleanUpRulesByRunKind)
     EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
 
     // A data error in an unpack run forgets the list but leaves the files.
-    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
+    ReportDataError(HEX_ERROR_NOT_S_RECORD);
     EXPECT_TRUE(g_engine.m_apszCleanup.empty());
     EXPECT_TRUE(std::ifstream(a).good());
 
@@ -427,7 +429,7 @@ TEST_F(ReporterTest, CleanUpRulesByRunKind)
     g_nRunMode = RUN_MODE_PACK;
     g_engine.m_apszCleanup = {a};
     ReportError(MSG_CANT_OPEN, "p.pa0");
-    ReportDataError(DATA_ERROR_HEX, HEX_ERROR_NOT_S_RECORD);
+    ReportDataError(HEX_ERROR_NOT_S_RECORD);
     EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
     EXPECT_TRUE(std::ifstream(a).good());
 

@@ -48,7 +48,7 @@ TEST_P(RomReadHexByteTest, ValueAdvanceAndReport)
         g_engine.m_nLinePos = c.position;
         value = checker.ReadHexByte();
         position = g_engine.m_nLinePos;
-        error = g_bByteError;
+        error = checker.m_bByteError;
         return 1;
     });
     EXPECT_EQ(value, c.value);
@@ -110,7 +110,7 @@ TEST(RomReadRecordBytes, AgreesWithReadingByteByByte)
             if (bOneByOne) {
                 for (int i = 0; i < 40 && ok; ++i) {
                     const int byte = checker.ReadHexByte();
-                    ok = g_bByteError == 0;
+                    ok = checker.m_bByteError == 0;
                     if (ok)
                         sum += byte;
                 }

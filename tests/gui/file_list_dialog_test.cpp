@@ -1,5 +1,6 @@
 // The Pack and Unpack dialogs driven as a user drives them.
 
+#include "pack/packer.h"
 #include "gui_test_support.h"
 
 #include "app/batch_run.h"
@@ -40,13 +41,13 @@ protected:
     void PackByBatch(std::string& bytes)
     {
         ::unlink(In("ORD7X1.pa0").c_str());
-        ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
+        ASSERT_EQ(LoadDeviceIni(In("device.ini"), g_engine.m_cursor), 1);
         g_runOptions = CRunOptions();
         g_runOptions.m_bBatch = 1;
         g_nRunMode = RUN_MODE_PACK;
         ASSERT_EQ(CheckBatchNames(), 1);
-        CDataChecker checker;
-        ASSERT_EQ(checker.CheckDocumentModels() && checker.PackDataFiles(), 1) << g_runOptions.m_strError;
+        Packer packer;
+        ASSERT_EQ(packer.CheckDocumentModels() && packer.PackDataFiles(), 1) << g_runOptions.m_strError;
         bytes = ReadFileBytes(In("ORD7X1.pa0"));
     }
 

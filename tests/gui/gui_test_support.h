@@ -157,7 +157,7 @@ protected:
     // Loads the order's INI file as the Device INI selection does.
     void LoadOrder()
     {
-        ASSERT_EQ(LoadDeviceIni(In("device.ini")), 1);
+        ASSERT_EQ(LoadDeviceIni(In("device.ini"), g_engine.m_cursor), 1);
         g_bIniLoaded = 1;
         g_strIniPath = In("device.ini");
     }

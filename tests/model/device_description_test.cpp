@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,7 @@ TEST(ParseDeviceDescription, AcceptsALastLineWithoutLineEndAndTheIntLimits)
 // Builds a description into a scrambled INI file and loads it back.
 std::string RoundTrip(const std::string& description, std::string& problem)
 {
+    ModelCursor cursor;
     CDeviceInfo info;
     int bNonSequential = 0;
     CDescriptionError error;
@@ -234,11 +236,11 @@ std::string RoundTrip(const std::string& description, std::string& problem)
     if (plain.rfind("[VERSION]\n", 0) != 0 || plain.find('\r') != std::string::npos)
         problem = "the INI text does not begin with [VERSION] or holds a CR";
     TempFolder folder;
-    if (!LoadDeviceIni(ini_test::WriteIni(folder, "built.ini", plain))) {
+    if (!LoadDeviceIni(ini_test::WriteIni(folder, "built.ini", plain), cursor)) {
         problem = "the built INI does not load";
         return std::string();
     }
-    return DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData);
+    return DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData);
 }
 
 TEST(FormatDeviceIni, FixtureDescriptionsLoadBackToThemselves)

@@ -6,6 +6,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
 #include "ini_test_support.h"
@@ -86,19 +87,20 @@ protected:
 
 TEST_F(IniBounds, AFilePastABoundLoadsNothing)
 {
+    ModelCursor cursor;
     for (const BoundCase& c : kBoundCases) {
         Put(c.plain);
-        g_aIniLines = {"left over"};
+        IniLines lines = {"left over"};
         IniReadFault fault = INI_READ_FAILED;
-        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault), c.result) << c.name;
+        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault, lines), c.result) << c.name;
         EXPECT_EQ(fault, c.fault) << c.name;
         if (c.result == 0) {
-            EXPECT_TRUE(g_aIniLines.empty()) << c.name;
+            EXPECT_TRUE(lines.empty()) << c.name;
         }
 
         g_deviceInfo.m_strModelName = "EARLIER";
         fault = INI_READ_FAILED;
-        EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault), c.result) << c.name;
+        EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault, cursor), c.result) << c.name;
         EXPECT_EQ(fault, c.fault) << c.name;
         EXPECT_EQ(g_deviceInfo.m_strModelName, c.result ? "WITHIN" : "EARLIER") << c.name;
     }
@@ -106,22 +108,25 @@ TEST_F(IniBounds, AFilePastABoundLoadsNothing)
 
 TEST_F(IniBounds, TheShortOverloadsGiveTheSameResult)
 {
+    ModelCursor cursor;
     Put(PaddedIni(INI_FILE_MAX + 1));
-    EXPECT_EQ(ReadIniLines(kPath), 0);
-    EXPECT_EQ(LoadDeviceIni(kPath), 0);
+    IniLines lines;
+    EXPECT_EQ(ReadIniLines(kPath, lines), 0);
+    EXPECT_EQ(LoadDeviceIni(kPath, cursor), 0);
     IniReadFault fault = INI_READ_COMPLETE;
-    EXPECT_EQ(LoadDeviceIni(kPath, fault), 0);
+    EXPECT_EQ(LoadDeviceIni(kPath, fault, cursor), 0);
     EXPECT_EQ(fault, INI_READ_TOO_LARGE);
     EXPECT_EQ(g_deviceInfo.m_strModelName, "EARLIER");
 }
 
 TEST_F(IniBounds, AFileThatCannotBeOpenedSaysSo)
 {
+    ModelCursor cursor;
     IniReadFault fault = INI_READ_COMPLETE;
-    EXPECT_EQ(LoadDeviceIni("/order/missing.ini", kBuildMask, fault), 0);
+    EXPECT_EQ(LoadDeviceIni("/order/missing.ini", kBuildMask, fault, cursor), 0);
     EXPECT_EQ(fault, INI_READ_CANT_OPEN);
     Put("no markers\n");
-    EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault), 0);
+    EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault, cursor), 0);
     EXPECT_EQ(fault, INI_READ_COMPLETE); // read whole: no device INI file
 }
 
@@ -129,6 +134,7 @@ TEST_F(IniBounds, AFileThatCannotBeOpenedSaysSo)
 // not taken, even where they hold both markers and a whole model.
 TEST_F(IniBounds, AReadErrorLoadsNothing)
 {
+    ModelCursor cursor;
     const std::string whole = kVersion + kMarker + kModel + "O=1.0\nS=2.0\nc=\nInputs=0\nPacked=p.pa0\n";
     struct FaultCase {
         const char* name;
@@ -143,32 +149,33 @@ TEST_F(IniBounds, AReadErrorLoadsNothing)
     for (const FaultCase& c : cases) {
         Put(whole);
         m_volume.SetReadFault(kPath, c.after);
-        g_aIniLines = {"left over"};
+        IniLines lines = {"left over"};
         IniReadFault fault = INI_READ_COMPLETE;
-        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault), 0) << c.name;
+        EXPECT_EQ(ReadIniLines(kPath, kBuildMask, fault, lines), 0) << c.name;
         EXPECT_EQ(fault, INI_READ_FAILED) << c.name;
-        EXPECT_TRUE(g_aIniLines.empty()) << c.name;
+        EXPECT_TRUE(lines.empty()) << c.name;
         fault = INI_READ_COMPLETE;
-        EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault), 0) << c.name;
+        EXPECT_EQ(LoadDeviceIni(kPath, kBuildMask, fault, cursor), 0) << c.name;
         EXPECT_EQ(fault, INI_READ_FAILED) << c.name;
         EXPECT_EQ(g_deviceInfo.m_strModelName, "EARLIER") << c.name;
         m_volume.ClearReadFaults();
     }
     // The same file read whole loads.
     Put(whole);
-    EXPECT_EQ(LoadDeviceIni(kPath), 1);
+    EXPECT_EQ(LoadDeviceIni(kPath, cursor), 1);
     EXPECT_EQ(g_deviceInfo.m_strPackedFile, "p.pa0");
 }
 
 // A file without end is given up at the byte bound.
 TEST(IniBoundsOnTheHost, AnEndlessFileIsTooLarge)
 {
+    ModelCursor cursor;
     struct stat st {};
     if (::stat("/dev/zero", &st) != 0)
         GTEST_SKIP() << "no /dev/zero";
     for (const unsigned char mask : {kBuildMask, static_cast<unsigned char>(0)}) {
         IniReadFault fault = INI_READ_COMPLETE;
-        EXPECT_EQ(LoadDeviceIni("/dev/zero", mask, fault), 0) << int(mask);
+        EXPECT_EQ(LoadDeviceIni("/dev/zero", mask, fault, cursor), 0) << int(mask);
         EXPECT_EQ(fault, INI_READ_TOO_LARGE) << int(mask);
     }
 }

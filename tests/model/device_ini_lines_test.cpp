@@ -52,16 +52,17 @@ TEST(ReadIniLines, StoresCountedLinesFromTheMarkerOn)
     const std::string path = WriteIni(folder, "dev.ini",
                                       "head=1\n[VERSION]\n\nbefore=2\n[ZKV PASSWORD]\nA=1\n\n"
                                       "   \n\t\n[ZKV PASSWORD]\nB=2");
-    ASSERT_EQ(ReadIniLines(path), 1);
+    IniLines lines;
+    ASSERT_EQ(ReadIniLines(path, lines), 1);
     const std::vector<std::string> expected = {"[ZKV PASSWORD]", "A=1", "   ", "\t",
                                                "[ZKV PASSWORD]", "B=2"};
-    EXPECT_EQ(g_aIniLines, expected);
+    EXPECT_EQ(lines, expected);
 }
 
 struct MarkerCase {
     const char* name;
     std::string plain;
-    std::vector<std::string> storedLines; // g_aIniLines afterwards
+    std::vector<std::string> storedLines; // the lines afterwards
 };
 
 const MarkerCase kRejected[] = {
@@ -77,10 +78,10 @@ TEST(ReadIniLines, RejectsFilesWithoutBothMarkerLines)
 {
     TempFolder folder;
     for (const MarkerCase& c : kRejected) {
-        g_aIniLines = {"left over"};
+        IniLines lines = {"left over"};
         const std::string path = WriteIni(folder, "bad.ini", c.plain);
-        EXPECT_EQ(ReadIniLines(path), 0) << c.name;
-        EXPECT_EQ(g_aIniLines, c.storedLines) << c.name;
+        EXPECT_EQ(ReadIniLines(path, lines), 0) << c.name;
+        EXPECT_EQ(lines, c.storedLines) << c.name;
     }
 }
 
@@ -90,21 +91,22 @@ TEST(ReadIniLines, UnscrambledTextAndAnotherMaskAreNoDeviceIni)
     const std::string plain = "[VERSION]\n[ZKV PASSWORD]\nA=1\n";
     const std::string raw = folder.File("plain.ini");
     test_support::WriteFileBytes(raw, plain);
-    EXPECT_EQ(ReadIniLines(raw), kBuildMask == 0 ? 1 : 0);
+    IniLines lines;
+    EXPECT_EQ(ReadIniLines(raw, lines), kBuildMask == 0 ? 1 : 0);
 
     const unsigned char other = static_cast<unsigned char>(kBuildMask ^ 0x5A);
     const std::string scrambled = WriteIni(folder, "other.ini", plain, other);
-    EXPECT_EQ(ReadIniLines(scrambled), 0);
-    EXPECT_EQ(ReadIniLines(scrambled, other), 1);
+    EXPECT_EQ(ReadIniLines(scrambled, lines), 0);
+    EXPECT_EQ(ReadIniLines(scrambled, other, lines), 1);
 }
 
 TEST(ReadIniLines, AFileThatCannotBeOpenedChangesNothing)
 {
     TempFolder folder;
-    g_aIniLines = {"kept"};
-    EXPECT_EQ(ReadIniLines(folder.File("missing.ini")), 0);
-    EXPECT_EQ(ReadIniLines(folder.Path()), 0); // a folder
-    EXPECT_EQ(g_aIniLines, std::vector<std::string>{"kept"});
+    IniLines lines = {"kept"};
+    EXPECT_EQ(ReadIniLines(folder.File("missing.ini"), lines), 0);
+    EXPECT_EQ(ReadIniLines(folder.Path(), lines), 0); // a folder
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
 }
 
 struct ValueCase {
@@ -127,13 +129,13 @@ const ValueCase kValues[] = {
 
 TEST(IniValue, TakesEverythingAfterTheEqualsSignThatEndsTheKey)
 {
-    g_aIniLines.clear();
+    IniLines lines;
     for (const ValueCase& c : kValues)
-        g_aIniLines.emplace_back(c.line);
+        lines.emplace_back(c.line);
     for (std::size_t i = 0; i < std::size(kValues); ++i)
-        EXPECT_EQ(IniValue(i), kValues[i].value) << kValues[i].line;
-    EXPECT_EQ(IniValue(std::size(kValues)), "");
-    EXPECT_EQ(IniValue(1000000), "");
+        EXPECT_EQ(IniValue(lines, i), kValues[i].value) << kValues[i].line;
+    EXPECT_EQ(IniValue(lines, std::size(kValues)), "");
+    EXPECT_EQ(IniValue(lines, 1000000), "");
 }
 
 } // namespace

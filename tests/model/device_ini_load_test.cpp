@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -230,16 +231,18 @@ const LoadCase kLoadCases[] = {
 
 TEST(LoadDeviceIni, BuildsTheModelPositionByPosition)
 {
+    ModelCursor cursor;
     TempFolder folder;
     for (const LoadCase& c : kLoadCases) {
         const std::string path = WriteIni(folder, "dev.ini", c.plain);
-        ASSERT_EQ(LoadDeviceIni(path), 1) << c.name;
-        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData), c.model) << c.name;
+        ASSERT_EQ(LoadDeviceIni(path, cursor), 1) << c.name;
+        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), c.model) << c.name;
     }
 }
 
 TEST(LoadDeviceIni, CountsAreCappedAtEveryLevel)
 {
+    ModelCursor cursor;
     // 200 lines from the marker on, every one a count of 99999999. The input
     // count (position 7) gives 200 - 8 + 1 = 193 files. File 0 has its path
     // at 8 and its section count at 9: 200 - 10 + 1 = 191 sections. Section
@@ -250,7 +253,7 @@ TEST(LoadDeviceIni, CountsAreCappedAtEveryLevel)
     for (int i = 1; i < 200; ++i)
         plain += "n=99999999\n";
     TempFolder folder;
-    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "huge.ini", plain)), 1);
+    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "huge.ini", plain), cursor), 1);
 
     const WORD low16 = 0xE0FF; // 99999999 = 0x05F5E0FF
     ASSERT_EQ(g_deviceInfo.m_aInputFiles.size(), 193u);
@@ -268,15 +271,16 @@ TEST(LoadDeviceIni, CountsAreCappedAtEveryLevel)
     EXPECT_TRUE(file0.m_aSections[1]->m_aOptions.empty());
     EXPECT_TRUE(g_deviceInfo.m_aInputFiles[1]->m_aSections.empty());
     EXPECT_TRUE(g_deviceInfo.m_aOutputFiles.empty());
-    EXPECT_EQ(g_bNonSequentialData, 0);
+    EXPECT_EQ(cursor.m_bNonSequentialData, 0);
 }
 
 TEST(LoadDeviceIni, TheGreatestCountOnTheLastLineMakesOneRecord)
 {
+    ModelCursor cursor;
     TempFolder folder;
     const std::string plain = Lines({"[VERSION]", "[ZKV PASSWORD]", "a=", "b=", "Model=M", "O=",
                                      "S=", "c=", "Inputs=2147483647"});
-    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "dev.ini", plain)), 1);
+    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "dev.ini", plain), cursor), 1);
     ASSERT_EQ(g_deviceInfo.m_aInputFiles.size(), 1u);
     EXPECT_EQ(g_deviceInfo.m_aInputFiles[0]->m_strPath, "");
     EXPECT_TRUE(g_deviceInfo.m_aInputFiles[0]->m_aSections.empty());
@@ -284,12 +288,13 @@ TEST(LoadDeviceIni, TheGreatestCountOnTheLastLineMakesOneRecord)
 
 TEST(LoadDeviceIni, TheMaskOverloadReadsFilesOfAnotherMask)
 {
+    ModelCursor cursor;
     TempFolder folder;
     const unsigned char other = static_cast<unsigned char>(ini_test::kBuildMask ^ 0x3C);
     const std::string path = WriteIni(folder, "other.ini", kFullIni, other);
-    EXPECT_EQ(LoadDeviceIni(path), 0);
-    ASSERT_EQ(LoadDeviceIni(path, other), 1);
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData), kFullModel);
+    EXPECT_EQ(LoadDeviceIni(path, cursor), 0);
+    ASSERT_EQ(LoadDeviceIni(path, other, cursor), 1);
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFullModel);
 }
 
 } // namespace

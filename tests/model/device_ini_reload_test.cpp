@@ -3,6 +3,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -59,31 +60,33 @@ const std::string kFirstModel =
 
 TEST(LoadDeviceIni, ASecondLoadLeavesNothingOfTheFirst)
 {
+    ModelCursor cursor;
     TempFolder folder;
-    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "first.ini", kFirstIni)), 1);
-    ASSERT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData), kFirstModel);
+    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "first.ini", kFirstIni), cursor), 1);
+    ASSERT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFirstModel);
     // A run left its cursors on the first model's records.
-    g_pCurInputFile = g_deviceInfo.m_aInputFiles[0].get();
-    g_pCurSection = g_pCurInputFile->m_aSections[0].get();
-    g_pCurOutputFile = g_deviceInfo.m_aOutputFiles[0].get();
-    g_pCurOutputSection = g_pCurOutputFile->m_aSections[0].get();
+    cursor.m_pInputFile = g_deviceInfo.m_aInputFiles[0].get();
+    cursor.m_pSection = cursor.m_pInputFile->m_aSections[0].get();
+    cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[0].get();
+    cursor.m_pOutputSection = cursor.m_pOutputFile->m_aSections[0].get();
 
-    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "second.ini", "[VERSION]\n[ZKV PASSWORD]\n")), 1);
+    ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "second.ini", "[VERSION]\n[ZKV PASSWORD]\n"), cursor), 1);
     // None of them may point into the freed records.
-    EXPECT_EQ(g_pCurInputFile, nullptr);
-    EXPECT_EQ(g_pCurSection, nullptr);
-    EXPECT_EQ(g_pCurOption, nullptr);
-    EXPECT_EQ(g_pCurOutputFile, nullptr);
-    EXPECT_EQ(g_pCurOutputSection, nullptr);
+    EXPECT_EQ(cursor.m_pInputFile, nullptr);
+    EXPECT_EQ(cursor.m_pSection, nullptr);
+    EXPECT_EQ(cursor.m_pOption, nullptr);
+    EXPECT_EQ(cursor.m_pOutputFile, nullptr);
+    EXPECT_EQ(cursor.m_pOutputSection, nullptr);
     EXPECT_TRUE(g_deviceInfo.m_aInputFiles.empty());
     EXPECT_TRUE(g_deviceInfo.m_aOutputFiles.empty());
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData),
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData),
               "model_name=\noption_version=\nsegment_version=\npacked_file=\n"
               "unpack_source=\nnon_sequential=0\n");
 }
 
 TEST(LoadDeviceIni, AFailedLoadKeepsThePreviousModel)
 {
+    ModelCursor cursor;
     TempFolder folder;
     const char* const rejected[] = {
         "[ZKV PASSWORD]\na=\nb=\nModel=NO VERSION\n",
@@ -91,15 +94,15 @@ TEST(LoadDeviceIni, AFailedLoadKeepsThePreviousModel)
         "[VERSION]\r\n[ZKV PASSWORD]\r\na=\r\nb=\r\nModel=CR LF\r\n",
     };
     for (const char* plain : rejected) {
-        ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "first.ini", kFirstIni)), 1);
+        ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "first.ini", kFirstIni), cursor), 1);
         const CInputFile* firstFile = g_deviceInfo.m_aInputFiles[0].get();
-        EXPECT_EQ(LoadDeviceIni(WriteIni(folder, "bad.ini", plain)), 0) << plain;
-        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData), kFirstModel) << plain;
+        EXPECT_EQ(LoadDeviceIni(WriteIni(folder, "bad.ini", plain), cursor), 0) << plain;
+        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFirstModel) << plain;
         // The records themselves are still the same ones.
         EXPECT_EQ(g_deviceInfo.m_aInputFiles[0].get(), firstFile);
     }
-    EXPECT_EQ(LoadDeviceIni(folder.File("missing.ini")), 0);
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData), kFirstModel);
+    EXPECT_EQ(LoadDeviceIni(folder.File("missing.ini"), cursor), 0);
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFirstModel);
 }
 
 } // namespace

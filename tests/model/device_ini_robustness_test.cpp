@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ std::size_t RecordCount(const CDeviceInfo& info)
 
 TEST(LoaderRobustness, RandomLinesLoadIntoABoundedModel)
 {
+    ModelCursor cursor;
     const char* const pieces[] = {"[VERSION]", "[ZKV PASSWORD]", "k=99999999", "k=-1", "k=abc",
                                   "=", "k=FFFFFFFFF", "", " ", "k=2147483647", "k=1", "k=3"};
     std::mt19937 random(20240607u);
@@ -47,10 +49,13 @@ TEST(LoaderRobustness, RandomLinesLoadIntoABoundedModel)
             }
             plain += '\n';
         }
-        ASSERT_EQ(LoadDeviceIni(ini_test::WriteIni(folder, "r.ini", plain)), 1);
+        const std::string path = ini_test::WriteIni(folder, "r.ini", plain);
+        ASSERT_EQ(LoadDeviceIni(path, cursor), 1);
+        IniLines lines;
+        ASSERT_EQ(ReadIniLines(path, lines), 1);
         // Every count is capped at the lines after it plus one, and a group
         // takes at least one position: the model stays linear in the file.
-        EXPECT_LE(RecordCount(g_deviceInfo), 4 * (g_aIniLines.size() + 1)) << round;
+        EXPECT_LE(RecordCount(g_deviceInfo), 4 * (lines.size() + 1)) << round;
     }
 }
 

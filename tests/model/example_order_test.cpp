@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "ini_test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ const std::string kExample = RAVELIST_EXAMPLES_DIR "/order/";
 
 TEST(ExampleOrder, TheDescriptionBuildsAndLoadsBack)
 {
+    ModelCursor cursor;
     const std::string text = test_support::ReadFileBytes(kExample + "device.desc");
     CDeviceInfo info;
     int bNonSequential = 0;
@@ -26,8 +28,8 @@ TEST(ExampleOrder, TheDescriptionBuildsAndLoadsBack)
     test_support::TempFolder folder;
     const std::string ini =
         ini_test::WriteIni(folder, "device.ini", FormatDeviceIni(info, bNonSequential));
-    ASSERT_EQ(LoadDeviceIni(ini), 1);
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData), text);
+    ASSERT_EQ(LoadDeviceIni(ini, cursor), 1);
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), text);
 
     EXPECT_EQ(g_deviceInfo.m_strModelName, "TANVIK 8C52");
     EXPECT_EQ(g_deviceInfo.m_strPackedFile, "ord001.pa0");

@@ -1,4 +1,4 @@
-#include "check/check_engine.h"
+#include "pack/packer.h"
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 #include "support/checker_harness.h"
@@ -20,7 +20,7 @@ TEST(PackNames, ClassifyDocumentName)
         {"fdc", 1},             {"dc", 0},       {"", 0},         {"x.doc", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CDataChecker::ClassifyDocumentName(c.path), c.cls) << c.path;
+        EXPECT_EQ(Packer::ClassifyDocumentName(c.path), c.cls) << c.path;
 }
 
 TEST(PackNames, ExtractModelName)
@@ -38,7 +38,7 @@ TEST(PackNames, ExtractModelName)
         {"   ", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CDataChecker::ExtractModelName(c.text), c.model) << c.text;
+        EXPECT_EQ(Packer::ExtractModelName(c.text), c.model) << c.text;
 }
 
 TEST(PackNames, FolderLevelsInBothStyles)
@@ -67,21 +67,22 @@ TEST(PackNames, FolderLevelsInBothStyles)
         EXPECT_EQ(FolderPathLevels(c.drive, c.folder, c.style), c.levels) << c.drive << c.folder;
 }
 
-TEST(PackNames, CreateFolderPathRelativeAndAbsolute)
+TEST(PackNames, FolderLevelsMadeRelativeAndAbsolute)
 {
     test_support::TempFolder folder;
     const std::string cwd = platform::CurrentFolder();
     ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
-    EXPECT_EQ(CDataChecker::CreateFolderPath("", "rel\\deep/er\\"), 1);
+    CreateFolderLevels("", "rel\\deep/er\\");
     EXPECT_TRUE(platform::IsFolder(folder.File("rel/deep/er")));
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
 
-    EXPECT_EQ(CDataChecker::CreateFolderPath("", folder.Path() + "/abs/x/"), 1);
+    CreateFolderLevels("", folder.Path() + "/abs/x/");
     EXPECT_TRUE(platform::IsFolder(folder.File("abs/x")));
     // Existing folders are passed over.
-    EXPECT_EQ(CDataChecker::CreateFolderPath("", folder.Path() + "/abs/x/"), 1);
+    CreateFolderLevels("", folder.Path() + "/abs/x/");
+    EXPECT_TRUE(platform::IsFolder(folder.File("abs/x")));
 
-    CDataChecker::RemoveCreatedFolder("", folder.Path() + "/abs/x/");
+    Packer::RemoveCreatedFolder("", folder.Path() + "/abs/x/");
     EXPECT_FALSE(platform::IsFolder(folder.File("abs/x")));
     EXPECT_TRUE(platform::IsFolder(folder.File("abs")));
 }

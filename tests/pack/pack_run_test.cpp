@@ -5,6 +5,7 @@
 #include "state/run_state.h"
 #include "check/reporter.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/file_system.h"
 #include "support/checker_harness.h"
@@ -104,8 +105,8 @@ protected:
     {
         g_nRunMode = RUN_MODE_PACK;
         g_engine.m_szOutputPath = packedPath;
-        CDataChecker checker;
-        return checker.CheckDocumentModels() && checker.PackDataFiles();
+        Packer packer;
+        return packer.CheckDocumentModels() && packer.PackDataFiles();
     }
 
     int Unpack(const std::string& packedPath)
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 // shown, in a batch run and in the Unpack dialog's list.
 TEST_F(PackRunTest, CutPackedFileShowsItsLastRecordAlsoOutOfOrder)
 {
-    g_bNonSequentialData = 1;
+    g_engine.m_cursor.m_bNonSequentialData = 1;
     AddRom(AddInputFile(folder.File("rom.s")), {"*\\ROM", "NONE", "*\\END"});
     AddOutputSection(AddOutputFile(folder.File("rom.out")), KIND_MOTOROLA_S, {"*\\ROM", "NONE", "*\\END"});
     WriteFileBytes(folder.File("ORD.pa0"), kHeader + "*\\ROM\r\n" + kRecord2 + "\r\n" + kRecord1 + "\r\n");
@@ -284,14 +285,14 @@ TEST_F(PackRunTest, DocumentCheckReadsOnlyTheDocuments)
         WriteFileBytes(folder.File("segS.DOC"), c.segment);
         g_runOptions.m_strError.clear();
         g_nRunMode = RUN_MODE_PACK;
-        CDataChecker checker;
-        EXPECT_EQ(checker.CheckDocumentModels(), c.result) << c.option << c.segment;
+        Packer packer;
+        EXPECT_EQ(packer.CheckDocumentModels(), c.result) << c.option << c.segment;
         EXPECT_EQ(g_runOptions.m_strError, c.error) << c.option << c.segment;
         EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
     }
     WriteFileBytes(folder.File("opt.fdc"), "");
-    CDataChecker checker;
-    EXPECT_EQ(checker.CheckDocumentModels(), 0);
+    Packer packer;
+    EXPECT_EQ(packer.CheckDocumentModels(), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : " + folder.File("opt.fdc"));
     EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
 }

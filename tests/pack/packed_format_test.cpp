@@ -1,6 +1,8 @@
 #include "pack/packed_format.h"
 
+#include "check/check_engine.h"
 #include "check/messages.h"
+#include "state/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -127,21 +129,30 @@ TEST(PackedFormat, SecurityBlock)
     EXPECT_EQ(SecurityBlockLines(options)[2], "*VALUE Ab 1%s\r\n");
 }
 
+// Each kind reports a differing framing line in its own category; the
+// report of a batch run holds the message, then the line.
 TEST(PackedFormat, FramingErrorsByKind)
 {
-    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_MOTOROLA_S), StartMarkErrorCode(KIND_MOTOROLA_S)),
-              std::string("Hex data error : Illegal start mark"));
-    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_INTEL_HEX), EndMarkErrorCode(KIND_INTEL_HEX)),
-              std::string("Hex data error : Illegal end mark"));
-    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_FUNCTION_OPTION), StartMarkErrorCode(KIND_FUNCTION_OPTION)),
-              std::string("Option data error : Illegal start mark"));
-    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_FUNCTION_OPTION), EndMarkErrorCode(KIND_FUNCTION_OPTION)),
-              std::string("Option data error : Illegal end mark"));
-    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_LCD_SEGMENT), StartMarkErrorCode(KIND_LCD_SEGMENT)),
-              std::string("LCD segment data error : Illegal start mark"));
-    EXPECT_EQ(DataErrorMessage(FramingErrorCategory(KIND_LCD_SEGMENT), EndMarkErrorCode(KIND_LCD_SEGMENT)),
-              std::string("LCD segment data error : Illegal end mark"));
-    EXPECT_EQ(DataErrorMessage(DATA_ERROR_HEX, kCommentErrorCode), std::string("Hex data error : Illegal comment"));
+    struct Case {
+        WORD kind;
+        FramingLine line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {KIND_MOTOROLA_S, FramingLine::Start, "Hex data error : Illegal start mark"},
+        {KIND_INTEL_HEX, FramingLine::End, "Hex data error : Illegal end mark"},
+        {KIND_FUNCTION_OPTION, FramingLine::Start, "Option data error : Illegal start mark"},
+        {KIND_FUNCTION_OPTION, FramingLine::End, "Option data error : Illegal end mark"},
+        {KIND_LCD_SEGMENT, FramingLine::Start, "LCD segment data error : Illegal start mark"},
+        {KIND_LCD_SEGMENT, FramingLine::End, "LCD segment data error : Illegal end mark"},
+    };
+    g_runOptions.m_bBatch = 1;
+    g_nRunMode = RUN_MODE_UNPACK;
+    for (const Case& c : cases) {
+        g_engine.m_szLine = "*MARK";
+        ReportFramingError(c.kind, c.line);
+        EXPECT_EQ(g_runOptions.m_strError, std::string(c.message) + "\n*MARK\n") << c.kind;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "app/batch_run.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "check/reporter.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
@@ -91,7 +92,7 @@ protected:
         g_runOptions.m_bSecurityPassword = 1;
         g_runOptions.m_strSecurityPassword = "Secret#1";
         g_engine.m_apszCleanup.clear();
-        if (!LoadDeviceIni(kOrder + "/device.ini"))
+        if (!LoadDeviceIni(kOrder + "/device.ini", g_engine.m_cursor))
             return -1;
         ApplyFolderOption(folder);
         g_nRunMode = mode;
@@ -103,8 +104,8 @@ protected:
         }
         int result;
         if (mode == RUN_MODE_PACK) {
-            CDataChecker checker;
-            result = checker.CheckDocumentModels() && checker.PackDataFiles() ? 1 : 0;
+            Packer packer;
+            result = packer.CheckDocumentModels() && packer.PackDataFiles() ? 1 : 0;
         } else {
             CUnpacker unpacker;
             result = unpacker.UnpackDataFile();

@@ -3,6 +3,7 @@
 
 #include "state/run_state.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "support/checker_harness.h"
 
@@ -42,8 +43,8 @@ TEST_F(WriteFailureTest, PackKeepsThePreviousPackedFile)
     g_nRunMode = RUN_MODE_PACK;
     g_engine.m_szOutputPath = folder.File("order.pa0");
     CRawOutputFile::SetFailAfterBytes(5);
-    CDataChecker checker;
-    EXPECT_EQ(checker.PackDataFiles(), 0);
+    Packer packer;
+    EXPECT_EQ(packer.PackDataFiles(), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : " + folder.File("order.pa0"));
     EXPECT_EQ(ReadFileBytes(folder.File("order.pa0")), "previous");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"notes.txt", "order.pa0"}));
@@ -51,7 +52,7 @@ TEST_F(WriteFailureTest, PackKeepsThePreviousPackedFile)
     // With room on the disk the same run succeeds.
     CRawOutputFile::ClearFailure();
     g_runOptions.m_strError.clear();
-    EXPECT_EQ(checker.PackDataFiles(), 1);
+    EXPECT_EQ(packer.PackDataFiles(), 1);
     EXPECT_EQ(ReadFileBytes(folder.File("order.pa0")), "*\r\n* ALPHA 100\r\n*\r\n");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"notes.txt", "order.pa0"}));
 }

@@ -8,6 +8,7 @@
 
 #include "app/batch_run.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
@@ -276,15 +277,15 @@ TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
         g_runOptions.m_strSecurityVersion = "M03";
         g_runOptions.m_bSecurityPassword = 1;
         g_runOptions.m_strSecurityPassword = "Secret#1";
-        if (!LoadDeviceIni(order + "/device.ini"))
+        if (!LoadDeviceIni(order + "/device.ini", g_engine.m_cursor))
             return 0;
         ApplyFolderOption(folder);
         g_nRunMode = mode;
         if (!CheckBatchNames())
             return 0;
         if (mode == RUN_MODE_PACK) {
-            CDataChecker checker;
-            return checker.CheckDocumentModels() && checker.PackDataFiles() ? 1 : 0;
+            Packer packer;
+            return packer.CheckDocumentModels() && packer.PackDataFiles() ? 1 : 0;
         }
         CUnpacker unpacker;
         return unpacker.UnpackDataFile();

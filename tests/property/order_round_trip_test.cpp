@@ -15,6 +15,7 @@
 #include "model/device_description.h"
 #include "model/device_ini.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/memory_volume.h"
 #include "property/order_generator.h"
@@ -303,14 +304,14 @@ std::string RunOperation(const GeneratedOrder& order, const std::string& folder,
     g_runOptions.m_strSecurityVersion = order.securityVersion;
     g_runOptions.m_bSecurityPassword = order.bPassword ? 1 : 0;
     g_runOptions.m_strSecurityPassword = order.password;
-    if (!LoadDeviceIni(kIniPath))
+    if (!LoadDeviceIni(kIniPath, g_engine.m_cursor))
         return "the device INI file does not load";
     ApplyFolderOption(folder);
     g_nRunMode = mode;
     int ok = CheckBatchNames();
     if (ok && mode == RUN_MODE_PACK) {
-        CDataChecker checker;
-        ok = checker.CheckDocumentModels() && checker.PackDataFiles();
+        Packer packer;
+        ok = packer.CheckDocumentModels() && packer.PackDataFiles();
     } else if (ok) {
         CUnpacker unpacker;
         ok = unpacker.UnpackDataFile();

@@ -83,7 +83,8 @@ struct CheckerRun {
 };
 
 // Runs `check` with the source holding `input`, in a batch pack run unless
-// the caller changes g_nRunMode afterwards through `prepare`.
+// the caller changes g_nRunMode afterwards through `prepare`: the checker
+// reads the way of that run mode.
 inline CheckerRun RunChecker(const std::string& input,
                              const std::function<int(CDataChecker&)>& check,
                              const std::function<void()>& prepare = {})
@@ -105,7 +106,8 @@ inline CheckerRun RunChecker(const std::string& input,
     CheckerRun run;
     g_engine.m_fileSource.Open(source);
     g_engine.m_fileTarget.Create(target);
-    CDataChecker checker;
+    // The direction of the run the caller set up.
+    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
     run.result = check(checker);
     run.sourceOpen = g_engine.m_fileSource.IsOpen();
     run.targetOpen = g_engine.m_fileTarget.IsOpen();

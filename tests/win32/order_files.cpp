@@ -3,6 +3,7 @@
 #include "app/batch_run.h"
 #include "app/run_state_reset.h"
 #include "check/check_engine.h"
+#include "pack/packer.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
@@ -58,7 +59,7 @@ bool WriteOrderIni(const std::string& descriptionPath, const std::string& iniPat
 
 bool LoadOrder(const std::string& iniPath)
 {
-    if (LoadDeviceIni(iniPath) != 1)
+    if (LoadDeviceIni(iniPath, g_engine.m_cursor) != 1)
         return false;
     g_bIniLoaded = 1;
     g_strIniPath = iniPath;
@@ -72,8 +73,8 @@ std::string BatchPack()
     g_runOptions.m_bBatch = 1;
     g_nRunMode = RUN_MODE_PACK;
     std::string error;
-    CDataChecker checker;
-    if (!CheckBatchNames() || !(checker.CheckDocumentModels() && checker.PackDataFiles()))
+    Packer packer;
+    if (!CheckBatchNames() || !(packer.CheckDocumentModels() && packer.PackDataFiles()))
         error = g_runOptions.m_strError.empty() ? "failed" : g_runOptions.m_strError;
     g_runOptions = saved;
     return error;

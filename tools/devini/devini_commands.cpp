@@ -4,6 +4,7 @@
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "platform/text_input_file.h"
 
 namespace {
@@ -133,7 +134,8 @@ int Decode(const CCommand& c, std::FILE* err)
         return RefuseOutputOverInput(err, c);
     // Nothing is written for a file that is no device INI file.
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!ReadIniLines(in, c.m_nMask, fault))
+    IniLines lines;
+    if (!ReadIniLines(in, c.m_nMask, fault, lines))
         return Complain(err, in, IniFaultMessage(fault));
     CTextInputFile file;
     if (!file.Open(in, false))
@@ -163,7 +165,8 @@ int Encode(const CCommand& c, std::FILE* err)
     if (read != DEVINI_READ_DONE)
         return Complain(err, in, ReadMessage(read, kIniTooLarge));
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!TextPasses(bytes, [&](const std::string& path) { return ReadIniLines(path, c.m_nMask, fault); }))
+    IniLines lines;
+    if (!TextPasses(bytes, [&](const std::string& path) { return ReadIniLines(path, c.m_nMask, fault, lines); }))
         return Complain(err, in, IniFaultMessage(fault));
     const int result = WriteFileInPlace(c.m_aFiles[1], [&bytes](CRawOutputFile& out) {
         out.Write(bytes);
@@ -176,14 +179,15 @@ int Show(const CCommand& c, std::FILE* out, std::FILE* err)
 {
     const std::string& in = c.m_aFiles[0];
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!LoadDeviceIni(in, c.m_nMask, fault))
+    ModelCursor cursor;
+    if (!LoadDeviceIni(in, c.m_nMask, fault, cursor))
         return Complain(err, in, IniFaultMessage(fault));
     // The description goes out in pieces: a model built from a crafted
     // file can be large, its text several times larger.
     const auto write = [out](const std::string& piece) {
         return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
     };
-    const int bWritten = DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData, write);
+    const int bWritten = DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData, write);
     if (!bWritten || std::fflush(out) != 0)
         return Complain(err, "standard output", kCannotWrite);
     return 0;
@@ -210,7 +214,8 @@ int Build(const CCommand& c, std::FILE* err)
     const std::string expected = DescribeDeviceInfo(model, bNonSequential);
     const unsigned char mask = c.m_nMask;
     const bool bLoadsBack = TextPasses(bytes, [&](const std::string& path) {
-        return LoadDeviceIni(path, mask) && DescribeDeviceInfo(g_deviceInfo, g_bNonSequentialData) == expected;
+        ModelCursor cursor;
+        return LoadDeviceIni(path, mask, cursor) && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
     });
     if (!bLoadsBack)
         return Complain(err, c.m_aFiles[1], "the written file does not load back to the description");

@@ -11,6 +11,7 @@
 
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "model/model_cursor.h"
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 
@@ -161,7 +162,8 @@ int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err
     // cannot be opened (missing, unreadable, a folder), is too large or
     // could not be read is named as such.
     IniReadFault fault = INI_READ_COMPLETE;
-    if (!LoadDeviceIni(options.iniPath, fault)) {
+    ModelCursor cursor; // romprep walks no model
+    if (!LoadDeviceIni(options.iniPath, fault, cursor)) {
         switch (fault) {
         case INI_READ_CANT_OPEN: return Fail(err, options.iniPath + ": cannot open file");
         case INI_READ_TOO_LARGE: return Fail(err, options.iniPath + ": too large for a device INI file");

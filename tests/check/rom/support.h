@@ -66,16 +66,16 @@ inline RomRun RunRomChecker(const std::string& input, const RomModel& model, boo
             return result;
         },
         [&] {
-            g_pCurSection = &section;
-            g_bNonSequentialData = model.nonSequential ? 1 : 0;
+            g_engine.m_cursor.m_pSection = &section;
+            g_engine.m_cursor.m_bNonSequentialData = model.nonSequential ? 1 : 0;
             if (gui) {
                 g_runOptions.m_bBatch = 0;
                 SetReportSink(&sink);
             }
         });
     SetReportSink(nullptr);
-    g_pCurSection = nullptr;
-    g_bNonSequentialData = 0;
+    g_engine.m_cursor.m_pSection = nullptr;
+    g_engine.m_cursor.m_bNonSequentialData = 0;
     out.entries = sink.entries;
     out.boxes = sink.boxes;
     return out;
