@@ -7,11 +7,11 @@
 #include "app/security_properties.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
-#include "pack/packer.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "state/run_state.h"
 
@@ -192,7 +192,8 @@ int PressPack(IFileListDialog& dialog, IUserPrompts& prompts)
     std::string output;
     if (!CheckEditText(dialog, prompts, output))
         return 0;
-    if (!StoreEntries(dialog, prompts, g_deviceInfo.m_aInputFiles, [](CInputFile* f) { g_engine.m_cursor.m_pInputFile = f; }))
+    if (!StoreEntries(dialog, prompts, g_deviceInfo.m_aInputFiles,
+                      [](CInputFile* f) { g_engine.m_cursor.m_pInputFile = f; }))
         return 0;
     if (!RunGuiOperation(dialog, prompts))
         return 0;
@@ -206,7 +207,8 @@ int PressUnpack(IFileListDialog& dialog, IUserPrompts& prompts)
     std::string packed;
     int result = 0;
     if (CheckEditText(dialog, prompts, packed)
-        && StoreEntries(dialog, prompts, g_deviceInfo.m_aOutputFiles, [](COutputFile* f) { g_engine.m_cursor.m_pOutputFile = f; })
+        && StoreEntries(dialog, prompts, g_deviceInfo.m_aOutputFiles,
+                        [](COutputFile* f) { g_engine.m_cursor.m_pOutputFile = f; })
         && RunGuiOperation(dialog, prompts)) {
         g_deviceInfo.m_strUnpackSource = packed;
         result = 1;

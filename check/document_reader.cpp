@@ -6,7 +6,6 @@
 #include "check/check_engine.h"
 #include "platform/file_system.h"
 
-
 namespace document {
 
 const CInputSection& CurrentSection()
@@ -54,7 +53,8 @@ void WriteDocumentLine(const std::string& text)
 namespace {
 
 template <class Code>
-bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, Code code)
+bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
+                         const std::string& modelWord, Code code)
 {
     CutAtLineEnd(line);
     if (!bModelLineSeen) {
@@ -74,12 +74,14 @@ bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& b
 
 } // namespace
 
-bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code)
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
+                       const std::string& modelWord, OptionErrorCode code)
 {
     return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
 }
 
-bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code)
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
+                       const std::string& modelWord, SegmentErrorCode code)
 {
     return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
 }

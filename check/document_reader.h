@@ -49,8 +49,10 @@ void WriteDocumentLine(const std::string& text);
 // first word must be the first word of the device's model name, else the
 // data error `code` of the document's category is reported showing the
 // document's file name and false is returned.
-bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, OptionErrorCode code);
-bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen, const std::string& modelWord, SegmentErrorCode code);
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
+                       const std::string& modelWord, OptionErrorCode code);
+bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
+                       const std::string& modelWord, SegmentErrorCode code);
 
 bool IsLetterOrDigit(char c);
 bool IsHexDigit(char c);

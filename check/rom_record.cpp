@@ -34,9 +34,7 @@ int ClassifySRecord()
     case '0': return REC_S_HEADER;
     case '2': return REC_S_DATA;
     case '8': return REC_S_END;
-    default:
-        ReportDataError(HEX_ERROR_NOT_S_RECORD);
-        return REC_ERROR;
+    default: ReportDataError(HEX_ERROR_NOT_S_RECORD); return REC_ERROR;
     }
 }
 

@@ -8,10 +8,10 @@
 // non-sequential flag it continues the chain of the sequence rule, which
 // only records of one length satisfy.
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/rom_record.h"
-#include "check/check_engine.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // or in one report with no temporary file left. A packed file that
 // unpacks and whose files pack again must unpack to the same files.
 
-#include "pack/packer.h"
 #include "fuzz_support.h"
 #include "model/device_description.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 
 #include <fstream>

@@ -3,7 +3,6 @@
 static_assert((RAVELIST_INI_MASK) >= 0 && (RAVELIST_INI_MASK) <= 0xFF,
               "RAVELIST_INI_MASK must be one byte");
 
-
 namespace {
 const char kVersionLine[] = "[VERSION]";
 const char kMarkerLine[] = "[ZKV PASSWORD]";
@@ -31,10 +30,7 @@ int ReadScrambledLine(CTextInputFile& file, std::string& line, unsigned char mas
     return 1;
 }
 
-int ReadIniLines(const std::string& path, IniLines& lines)
-{
-    return ReadIniLines(path, DefaultIniMask(), lines);
-}
+int ReadIniLines(const std::string& path, IniLines& lines) { return ReadIniLines(path, DefaultIniMask(), lines); }
 
 int ReadIniLines(const std::string& path, unsigned char mask, IniLines& lines)
 {

@@ -1,11 +1,11 @@
 // The positional walk over a device INI file's lines that builds the device
 // model.
 
-#include "model/device_info.h"
 #include "model/decimal_text.h"
+#include "model/device_info.h"
 #include "model/device_ini.h"
-#include "model/model_cursor.h"
 #include "model/hex_text.h"
+#include "model/model_cursor.h"
 
 #include <memory>
 #include <utility>

@@ -1,10 +1,10 @@
 // The document model check: every function option and LCD segment option
 // document of the order must name the device's model on its first line.
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
-#include "check/check_engine.h"
 #include "pack/packed_format.h"
 #include "pack/packer.h"
 #include "platform/file_system.h"

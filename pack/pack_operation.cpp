@@ -2,12 +2,12 @@
 // as an output of the output rule (platform/output_files.h): it stands under
 // its name only once complete.
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "check/check_engine.h"
+#include "pack/packed_format.h"
 #include "pack/packer.h"
 #include "pack/section_check.h"
-#include "pack/packed_format.h"
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 #include "platform/secret_memory.h"

@@ -3,10 +3,10 @@
 
 #include "pack/unpacker.h"
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
-#include "check/check_engine.h"
 #include "pack/packed_format.h"
 #include "pack/packer.h"
 #include "pack/section_check.h"

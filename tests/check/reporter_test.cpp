@@ -317,8 +317,8 @@ TEST_F(ReporterTest, OnlyTheOutputSpecificationErrorSizesTheListByTheMessage)
         bool bByMessage;
     };
     const Case cases[] = {
-        {[] { ReportDataError(SEGMENT_ERROR_OUTPUT); },
-         "LCD segment data error : Illegal segment output specification", true},
+        {[] { ReportDataError(SEGMENT_ERROR_OUTPUT); }, "LCD segment data error : Illegal segment output specification",
+         true},
         {[] { ReportDataError(SEGMENT_ERROR_AREA); }, "LCD segment data error : Illegal segment area", false},
         {[] { ReportDataError(SEGMENT_ERROR_END_MARK); }, "LCD segment data error : Illegal end mark", false},
         // The same code number as the output specification's, in the ROM category.
@@ -330,8 +330,9 @@ TEST_F(ReporterTest, OnlyTheOutputSpecificationErrorSizesTheListByTheMessage)
         g_engine.m_szLine = "001 S\n";
         c.report();
         const std::string m = c.message;
-        EXPECT_EQ(sink.events, (std::vector<std::string>{"add:1:" + m, "add:1:001 S",
-                                                         "extent:1:" + (c.bByMessage ? m : std::string("001 S"))}))
+        EXPECT_EQ(sink.events,
+                  (std::vector<std::string>{"add:1:" + m, "add:1:001 S",
+                                            "extent:1:" + (c.bByMessage ? m : std::string("001 S"))}))
             << c.message;
     }
 }

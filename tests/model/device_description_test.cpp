@@ -1,11 +1,11 @@
 // The readable description: its exact form, what the reader rejects, and
 // that a description built into an INI file loads back to itself.
 
+#include "ini_test_support.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
-#include "ini_test_support.h"
 
 #include <gtest/gtest.h>
 

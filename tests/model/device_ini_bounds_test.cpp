@@ -3,13 +3,13 @@
 // whose reading fails part-way, loads nothing and says why; a file just
 // within the bounds loads.
 
+#include "ini_test_support.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
-#include "ini_test_support.h"
 
 #include <gtest/gtest.h>
 

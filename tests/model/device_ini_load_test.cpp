@@ -1,11 +1,11 @@
 // The positional walk of the loader: each case is a plain INI text and the
 // model it must give, written out by hand in the readable description form.
 
+#include "ini_test_support.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
-#include "ini_test_support.h"
 
 #include <gtest/gtest.h>
 

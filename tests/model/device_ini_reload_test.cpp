@@ -1,10 +1,10 @@
 // A successful load replaces the whole model; a failed one leaves it alone.
 
+#include "ini_test_support.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
-#include "ini_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Arbitrary input to the loader and the description reader: no crash, and
 // the results keep their invariants.
 
+#include "ini_test_support.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
-#include "ini_test_support.h"
 
 #include <gtest/gtest.h>
 

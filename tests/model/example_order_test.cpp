@@ -1,11 +1,11 @@
 // The bundled example order: its description builds into a device INI file
 // that describes a plausible order, and its ROM image is well formed.
 
+#include "ini_test_support.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
-#include "ini_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // opened, what each failure reports and where, the files left behind, and
 // the state of the engine afterwards.
 
-#include "state/run_state.h"
-#include "check/reporter.h"
 #include "check/check_engine.h"
+#include "check/reporter.h"
 #include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/file_system.h"
+#include "state/run_state.h"
 #include "support/checker_harness.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 
 #include "app/batch_run.h"
 #include "check/check_engine.h"
-#include "pack/packer.h"
 #include "check/reporter.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"

@@ -1,10 +1,10 @@
 // A disk that fills up during a run: the run fails with the write message,
 // leaves no temporary file, and the earlier output survives.
 
-#include "state/run_state.h"
 #include "check/check_engine.h"
 #include "pack/packer.h"
 #include "pack/unpacker.h"
+#include "state/run_state.h"
 #include "support/checker_harness.h"
 
 #include <gtest/gtest.h>

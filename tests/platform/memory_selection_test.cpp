@@ -8,10 +8,10 @@
 
 #include "app/batch_run.h"
 #include "check/check_engine.h"
-#include "pack/packer.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/file_system.h"
 #include "platform/file_system_seam.h"

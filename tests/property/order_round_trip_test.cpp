@@ -11,14 +11,14 @@
 
 #include "app/batch_run.h"
 #include "app/run_state_reset.h"
-#include "state/run_state.h"
+#include "check/check_engine.h"
 #include "model/device_description.h"
 #include "model/device_ini.h"
-#include "check/check_engine.h"
 #include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "platform/memory_volume.h"
 #include "property/order_generator.h"
+#include "state/run_state.h"
 
 #include <gtest/gtest.h>
 

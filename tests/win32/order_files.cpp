@@ -3,10 +3,10 @@
 #include "app/batch_run.h"
 #include "app/run_state_reset.h"
 #include "check/check_engine.h"
-#include "pack/packer.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
+#include "pack/packer.h"
 #include "state/run_state.h"
 #include "support/order_ini.h"
 

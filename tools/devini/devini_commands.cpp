@@ -215,7 +215,8 @@ int Build(const CCommand& c, std::FILE* err)
     const unsigned char mask = c.m_nMask;
     const bool bLoadsBack = TextPasses(bytes, [&](const std::string& path) {
         ModelCursor cursor;
-        return LoadDeviceIni(path, mask, cursor) && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
+        return LoadDeviceIni(path, mask, cursor)
+            && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
     });
     if (!bLoadsBack)
         return Complain(err, c.m_aFiles[1], "the written file does not load back to the description");
