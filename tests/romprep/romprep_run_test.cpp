@@ -109,14 +109,16 @@ protected:
         std::vector<const char*> argv;
         for (const std::string& word : words)
             argv.push_back(word.c_str());
-        romprep::RomprepOptions options;
         RunResult run;
-        if (!romprep::ParseRomprepArgs(static_cast<int>(argv.size()), argv.data(), options, run.err)) {
+        const Expected<romprep::RomprepOptions> options =
+            romprep::ParseRomprepArgs(static_cast<int>(argv.size()), argv.data());
+        if (!options) {
             run.status = 2;
+            run.err = options.Message();
             return run;
         }
         platform::ScopedFileSystem onVolume(m_volume);
-        run.status = romprep::RunRomprep(options, run.out, run.err);
+        run.status = romprep::RunRomprep(options.Value(), run.out, run.err);
         return run;
     }
 

@@ -26,15 +26,14 @@ int main(int argc, char** argv)
         Print(stderr, "romprep: '" + words.Word(word) + "' holds a character outside the ANSI code page (shown as ?)\n");
         return 1;
     }
-    romprep::RomprepOptions options;
-    std::string error;
-    if (!romprep::ParseRomprepArgs(words.Count(), words.Argv(), options, error)) {
-        Print(stderr, "romprep: " + error + "\nTry 'romprep --help' for more information.\n");
+    const Expected<romprep::RomprepOptions> options = romprep::ParseRomprepArgs(words.Count(), words.Argv());
+    if (!options) {
+        Print(stderr, "romprep: " + options.Message() + "\nTry 'romprep --help' for more information.\n");
         return 1;
     }
     std::string out;
     std::string err;
-    const int status = romprep::RunRomprep(options, out, err);
+    const int status = romprep::RunRomprep(options.Value(), out, err);
     Print(stderr, err);
     if (!Print(stdout, out)) {
         Print(stderr, "romprep: cannot write to the standard output stream\n");
