@@ -118,7 +118,16 @@ protected:
             return run;
         }
         platform::ScopedFileSystem onVolume(m_volume);
-        run.status = romprep::RunRomprep(options.Value(), run.out, run.err);
+        // The lines main prints.
+        const Expected<romprep::RomprepReport> report = romprep::RunRomprep(options.Value());
+        if (!report) {
+            run.status = 1;
+            run.err = romprep::ProgramMessages(report.Message());
+            return run;
+        }
+        run.status = 0;
+        run.out = report.Value().out;
+        run.err = romprep::ProgramMessages(report.Value());
         return run;
     }
 
