@@ -37,6 +37,8 @@ public:
         m_touched = static_cast<std::uint8_t>(m_touched ^ bytes[0] ^ bytes[count - 1]);
         return true;
     }
+    // It never stops the reading.
+    Status Stopped() const override { return Status::Failure("the checking sink never stops"); }
 
 private:
     volatile std::uint8_t m_touched = 0;

@@ -144,6 +144,8 @@ public:
         m_nBytes += count;
         return true;
     }
+    // It never stops the reading.
+    Status Stopped() const override { return Status::Failure("the counting sink never stops"); }
     std::size_t m_nBytes = 0;
 };
 

@@ -111,6 +111,8 @@ public:
         m_bytes += count;
         return true;
     }
+    // It never stops the reading.
+    Status Stopped() const override { return Status::Failure("the counting sink never stops"); }
     std::uint64_t Bytes() const { return m_bytes; }
 
 private:

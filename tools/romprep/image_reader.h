@@ -52,7 +52,7 @@ public:
     virtual bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) = 0;
     // Why the sink stopped the reading, once Data returned false; the
     // reader returns it as it stands.
-    virtual Status Stopped() const { return Status::Failure("the reading was stopped"); }
+    virtual Status Stopped() const = 0;
 
     // What the ELF reader tells beside the data, for the messages and the
     // summary; a sink that needs none of it ignores it.
