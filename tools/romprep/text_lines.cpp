@@ -181,6 +181,19 @@ void TextLines::FindMark()
     m_nMark = mark ? static_cast<std::size_t>(mark - m_block.get()) : m_nEnd;
 }
 
+bool TextLines::LastLine(std::string_view& line, bool bJoined)
+{
+    m_bDone = true;
+    if (!bJoined)
+        return false;
+    // The last line, without an end.
+    if (m_strJoined.size() > kMaxLineLength)
+        return Fail("line too long");
+    ++m_nLine;
+    line = m_strJoined;
+    return true;
+}
+
 bool TextLines::Next(std::string_view& line)
 {
     if (m_bDone)
@@ -193,15 +206,7 @@ bool TextLines::Next(std::string_view& line)
         if (m_nPos == m_nEnd && !Refill()) {
             if (m_bDone)
                 return false;
-            m_bDone = true;
-            if (!bJoined)
-                return false;
-            // The last line, without an end.
-            if (m_strJoined.size() > kMaxLineLength)
-                return Fail("line too long");
-            ++m_nLine;
-            line = m_strJoined;
-            return true;
+            return LastLine(line, bJoined);
         }
         // The line ends at the first LF before the next mark, else at the
         // mark; with neither in the block it goes on in the next.

@@ -44,6 +44,9 @@ public:
 
 private:
     bool Refill();
+    // At the end of the source: the bytes after the last line end (in
+    // m_strJoined when `bJoined`) as the last line, if there are any.
+    bool LastLine(std::string_view& line, bool bJoined);
     void FindMark();
     bool Fail(std::string_view reason);
 
