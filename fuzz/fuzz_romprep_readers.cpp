@@ -37,17 +37,27 @@ public:
         m_touched = static_cast<std::uint8_t>(m_touched ^ bytes[0] ^ bytes[count - 1]);
         return true;
     }
+    // It never stops the reading.
+    Status Stopped() const override { return Status::Failure("the checking sink never stops"); }
 
 private:
     volatile std::uint8_t m_touched = 0;
 };
 
+// A reader's result: whether it read the image, and the message of a
+// failure into `error`.
+bool Took(const Status& result, std::string& error)
+{
+    error = result.Message();
+    return result.IsOk();
+}
+
 bool ReadDetected(romprep::IByteSource& source, romprep::IDataSink& sink, std::string& error)
 {
     switch (romprep::DetectImageFormat(source)) {
-    case romprep::ImageFormat::SRecord: return romprep::ReadSRecordImage(source, sink, error);
-    case romprep::ImageFormat::IntelHex: return romprep::ReadIntelHexImage(source, sink, error);
-    case romprep::ImageFormat::Elf: return romprep::ReadElfImage(source, sink, error);
+    case romprep::ImageFormat::SRecord: return Took(romprep::ReadSRecordImage(source, sink), error);
+    case romprep::ImageFormat::IntelHex: return Took(romprep::ReadIntelHexImage(source, sink), error);
+    case romprep::ImageFormat::Elf: return Took(romprep::ReadElfImage(source, sink), error);
     case romprep::ImageFormat::Unknown: break;
     }
     error = "unknown format";
@@ -76,13 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         romprep::MemoryByteSource source(image);
-        bRead = romprep::ReadBinaryImage(source, address, sink, error);
+        bRead = Took(romprep::ReadBinaryImage(source, address, sink), error);
     } else {
         romprep::MemoryByteSource source(image);
         switch (reader) {
-        case 0: bRead = romprep::ReadSRecordImage(source, sink, error); break;
-        case 1: bRead = romprep::ReadIntelHexImage(source, sink, error); break;
-        case 2: bRead = romprep::ReadElfImage(source, sink, error); break;
+        case 0: bRead = Took(romprep::ReadSRecordImage(source, sink), error); break;
+        case 1: bRead = Took(romprep::ReadIntelHexImage(source, sink), error); break;
+        case 2: bRead = Took(romprep::ReadElfImage(source, sink), error); break;
         default: bRead = ReadDetected(source, sink, error); break;
         }
     }

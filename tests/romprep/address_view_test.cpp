@@ -89,12 +89,21 @@ TEST(AddressViews, TakeEachImageInTheViewThatHoldsIt)
         AddressViews views(rom, c.bByRange, c.fixed);
         views.BeginInput("app.hex");
         bool bAccepted = true;
+        std::string error;
         for (const Piece& piece : c.pieces) {
             const std::vector<std::uint8_t> bytes(piece.count, piece.value);
-            bAccepted = bAccepted && views.Sink().Data(piece.address, bytes.data(), bytes.size());
+            if (!views.Sink().Data(piece.address, bytes.data(), bytes.size())) {
+                error = views.Sink().Stopped().Message();
+                bAccepted = false;
+                break;
+            }
         }
-        bAccepted = bAccepted && views.EndInput();
-        EXPECT_EQ(views.Error(), c.error) << c.name;
+        if (bAccepted) {
+            const Status ended = views.EndInput();
+            bAccepted = ended.IsOk();
+            error = ended.Message();
+        }
+        EXPECT_EQ(error, c.error) << c.name;
         EXPECT_EQ(bAccepted, c.error.empty()) << c.name;
         if (!bAccepted)
             continue;
@@ -125,10 +134,12 @@ TEST(AddressViews, EachImageOfARunTakesItsOwnView)
     const std::vector<std::uint8_t> app(0x100, 0x22);
     views.BeginInput("boot.elf");
     ASSERT_TRUE(views.Sink().Data(0x8000, boot.data(), boot.size()));
-    ASSERT_TRUE(views.EndInput()) << views.Error();
+    Status ended = views.EndInput();
+    ASSERT_TRUE(ended) << ended.Message();
     views.BeginInput("app.hex");
     ASSERT_TRUE(views.Sink().Data(0x0100, app.data(), app.size()));
-    ASSERT_TRUE(views.EndInput()) << views.Error();
+    ended = views.EndInput();
+    ASSERT_TRUE(ended) << ended.Message();
     EXPECT_EQ(views.Taken(), (std::vector<AddressView>{kAbs, kRel}));
     EXPECT_EQ(rom.Bytes()[0x00], 0x11);
     EXPECT_EQ(rom.Bytes()[0x100], 0x22);
@@ -137,8 +148,9 @@ TEST(AddressViews, EachImageOfARunTakesItsOwnView)
     views.BeginInput("again.hex");
     const std::uint8_t other = 0x33;
     ASSERT_TRUE(views.Sink().Data(0x0010, &other, 1));
-    EXPECT_FALSE(views.EndInput());
-    EXPECT_EQ(views.Error(), "address 0x008010 holds 0x11 in boot.elf and 0x33 in again.hex");
+    ended = views.EndInput();
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(ended.Message(), "address 0x008010 holds 0x11 in boot.elf and 0x33 in again.hex");
     EXPECT_EQ(rom.Bytes()[0x10], 0x11) << "the refused image changed the ROM";
 }
 
@@ -151,7 +163,7 @@ TEST(AddressViews, TheReadingStopsWhenNoViewIsLeft)
     const std::uint8_t one = 1, two = 2;
     ASSERT_TRUE(views.Sink().Data(0x4000, &one, 1));
     EXPECT_FALSE(views.Sink().Data(0x4000, &two, 1)) << "the byte differs in both views";
-    EXPECT_EQ(views.Error(), "address 0x004000 holds 0x01 in app.hex and 0x02 in app.hex");
+    EXPECT_EQ(views.Sink().Stopped().Message(), "address 0x004000 holds 0x01 in app.hex and 0x02 in app.hex");
 }
 
 } // namespace

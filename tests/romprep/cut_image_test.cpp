@@ -16,8 +16,7 @@
 namespace romprep_test {
 namespace {
 
-using ReaderWithOptions = bool (*)(romprep::IByteSource&, romprep::IDataSink&, std::string&,
-                                   const romprep::TextImageOptions&);
+using ReaderWithOptions = Status (*)(romprep::IByteSource&, romprep::IDataSink&, const romprep::TextImageOptions&);
 
 const std::string kCutSRecords = "the file ends without a termination record (S7, S8 or S9) or a count record (S5, S6) "
                                  "after its data: it looks cut short (--allow-missing-end takes it as it is)";
@@ -125,7 +124,7 @@ TEST(CutImages, AreRefusedUnlessAMissingEndIsAccepted)
             options.bMissingEndAccepted = bAccepting;
             ReadOutcome outcome;
             romprep::MemoryByteSource source(c.text);
-            outcome.ok = c.reader(source, outcome.sink, outcome.error, options);
+            outcome.ok = Took(c.reader(source, outcome.sink, options), outcome.error);
             const std::string& expected = bAccepting ? c.errorAccepting : c.error;
             const std::string note = std::string(c.name) + (bAccepting ? ", accepting a missing end" : "");
             EXPECT_EQ(outcome.error, expected) << note;
@@ -145,6 +144,8 @@ public:
         m_nBytes += count;
         return true;
     }
+    // It never stops the reading.
+    Status Stopped() const override { return Status::Failure("the counting sink never stops"); }
     std::size_t m_nBytes = 0;
 };
 
@@ -171,7 +172,7 @@ TEST(CutImages, ACountAgreesInTheBitsItsRecordHolds)
         romprep::MemoryByteSource source(text);
         CountingSink sink;
         std::string error;
-        EXPECT_EQ(romprep::ReadSRecordImage(source, sink, error), c.ok) << c.count << ": " << error;
+        EXPECT_EQ(Took(romprep::ReadSRecordImage(source, sink), error), c.ok) << c.count << ": " << error;
         EXPECT_EQ(sink.m_nBytes, kRecords) << c.count;
     }
 }

@@ -20,6 +20,7 @@
 namespace {
 
 using romprep::ReadElfImage;
+using romprep_test::Took;
 using romprep_test::CountingByteSource;
 using romprep_test::ElfBuilder;
 using romprep_test::ElfField;
@@ -126,7 +127,7 @@ TEST(ElfImage, HandsOverALargeSegmentInPiecesOfAtMost64KiB)
     RecordingSink sink;
     std::string error;
 
-    ASSERT_TRUE(ReadElfImage(source, sink, error)) << error;
+    ASSERT_TRUE(Took(ReadElfImage(source, sink), error)) << error;
     EXPECT_LE(source.LargestRead(), kChunk);
     const std::vector<std::size_t> expectedSizes = {kChunk, kChunk, 3};
     ASSERT_EQ(sink.Pieces().size(), expectedSizes.size());
@@ -347,7 +348,7 @@ TEST(ElfImage, ReadsProgramHeadersOneAtATime)
     RecordingSink sink;
     std::string error;
 
-    ASSERT_TRUE(ReadElfImage(source, sink, error)) << error;
+    ASSERT_TRUE(Took(ReadElfImage(source, sink), error)) << error;
     EXPECT_LE(source.LargestRead(), 64u); // one file header or one program header
     EXPECT_EQ(sink.Image(), (std::map<std::uint64_t, std::uint8_t>{{0x40, 7}, {0x41, 8}, {0x42, 9}, {0x43, 10}}));
 }
@@ -368,7 +369,7 @@ TEST(ElfImage, SpendsNoReadsOnACountTheFileCannotHold)
         RecordingSink sink;
         std::string error;
 
-        EXPECT_FALSE(ReadElfImage(source, sink, error));
+        EXPECT_FALSE(Took(ReadElfImage(source, sink), error));
         EXPECT_EQ(error, "program header table outside the file: the file looks cut short");
         EXPECT_LE(source.Reads(), 3u) << (bExtended ? "extended count" : "e_phnum");
     }
@@ -393,7 +394,7 @@ TEST(ElfImage, ReportsAReadErrorWhereverItHappens)
         source.FailFrom(offset);
         RecordingSink sink;
         std::string error = "stale";
-        EXPECT_FALSE(ReadElfImage(source, sink, error)) << where;
+        EXPECT_FALSE(Took(ReadElfImage(source, sink), error)) << where;
         EXPECT_EQ(error, "read error") << where;
     }
 }
@@ -410,8 +411,8 @@ TEST(ElfImage, StopsWhenTheSinkSaysSo)
     sink.StopAfter(1);
     std::string error;
 
-    EXPECT_FALSE(ReadElfImage(source, sink, error));
-    EXPECT_EQ(error, "");
+    EXPECT_FALSE(Took(ReadElfImage(source, sink), error));
+    EXPECT_EQ(error, RecordingSink::kStopped) << "the sink's own reason";
     EXPECT_EQ(sink.Pieces().size(), 1u);
 }
 
@@ -704,7 +705,7 @@ TEST_P(ElfSections, GiveTheAllocatedSectionsWithContentsAtTheirLoadAddresses)
             romprep::MemoryByteSource source(file);
             SectionRecordingSink sink;
             std::string error;
-            ASSERT_TRUE(romprep::ReadElfImage(source, sink, error, romprep::ElfImageOptions{c.removed}))
+            ASSERT_TRUE(Took(romprep::ReadElfImage(source, sink, romprep::ElfImageOptions{c.removed}), error))
                 << where << ": " << error;
             EXPECT_TRUE(sink.Image() == c.expected) << where << ": " << sink.Image().size() << " bytes, expected "
                                                     << c.expected.size();
@@ -932,7 +933,7 @@ TEST_P(BadElfSections, AreRejectedWithTheirMessage)
             romprep::MemoryByteSource source(file);
             SectionRecordingSink sink;
             std::string error;
-            EXPECT_FALSE(romprep::ReadElfImage(source, sink, error)) << Describe(bits, bBigEndian);
+            EXPECT_FALSE(Took(romprep::ReadElfImage(source, sink), error)) << Describe(bits, bBigEndian);
             std::string message = c.message;
             if (const std::size_t at = message.find("BITS"); at != std::string::npos)
                 message.replace(at, 4, std::to_string(bits));
@@ -1061,7 +1062,7 @@ TEST(ElfSectionBounds, NamesOfMoreThan4096BytesAreRefusedAndReadInSmallBlocks)
         CountingByteSource source(file);
         SectionRecordingSink sink;
         std::string error;
-        const bool ok = ReadElfImage(source, sink, error);
+        const bool ok = Took(ReadElfImage(source, sink), error);
         EXPECT_LE(source.LargestRead(), 256u) << "the headers and the names, a block at a time";
         if (length == 4096) {
             ASSERT_TRUE(ok) << error;
@@ -1090,7 +1091,7 @@ TEST(ElfSectionBounds, AReadErrorAnywhereIsReported)
         source.FailFrom(offset);
         RecordingSink sink;
         std::string error = "stale";
-        EXPECT_FALSE(ReadElfImage(source, sink, error)) << where;
+        EXPECT_FALSE(Took(ReadElfImage(source, sink), error)) << where;
         EXPECT_EQ(error, "read error") << where;
     }
 }

@@ -50,7 +50,7 @@ ReadOutcome ReadBinary(const std::string& bytes, std::uint64_t address)
 {
     ReadOutcome outcome;
     romprep::MemoryByteSource source(bytes);
-    outcome.ok = romprep::ReadBinaryImage(source, address, outcome.sink, outcome.error);
+    outcome.ok = romprep_test::Took(romprep::ReadBinaryImage(source, address, outcome.sink), outcome.error);
     return outcome;
 }
 
@@ -111,6 +111,8 @@ public:
         m_bytes += count;
         return true;
     }
+    // It never stops the reading.
+    Status Stopped() const override { return Status::Failure("the counting sink never stops"); }
     std::uint64_t Bytes() const { return m_bytes; }
 
 private:
@@ -134,7 +136,7 @@ TEST(BinaryImage, StopsAtTheLargestRom)
         ZeroSource source(c.fileBytes);
         CountingSink sink;
         std::string error;
-        const bool bTaken = romprep::ReadBinaryImage(source, 0, sink, error);
+        const bool bTaken = romprep_test::Took(romprep::ReadBinaryImage(source, 0, sink), error);
         EXPECT_EQ(bTaken, c.bTaken) << c.fileBytes;
         EXPECT_EQ(error, c.bTaken ? "" : "the image is larger than 16 MiB, larger than any ROM") << c.fileBytes;
         EXPECT_LE(source.Read(), romprep::kMaxRomBytes + (1u << 16)) << c.fileBytes;

@@ -45,7 +45,7 @@ TEST(ImagePlacement, MovesEveryPieceByTheOffset)
     for (const Case& c : cases) {
         RecordingSink rom;
         ImagePlacement placement(rom, kRomFirst, kRomSize, c.offset, "app.elf");
-        ASSERT_TRUE(placement.Data(c.address, kFour.data(), kFour.size())) << placement.Error();
+        ASSERT_TRUE(placement.Data(c.address, kFour.data(), kFour.size())) << placement.Stopped().Message();
         ASSERT_EQ(rom.Pieces().size(), 1u);
         EXPECT_EQ(rom.Pieces()[0].address, c.moved);
         EXPECT_EQ(rom.Pieces()[0].bytes, kFour);
@@ -71,7 +71,7 @@ TEST(ImagePlacement, RefusesAMoveOutOfTheAddressSpace)
         RecordingSink rom;
         ImagePlacement placement(rom, kRomFirst, kRomSize, c.offset, "app.elf");
         EXPECT_FALSE(placement.Data(c.address, kFour.data(), kFour.size()));
-        EXPECT_EQ(placement.Error(), c.error);
+        EXPECT_EQ(placement.Stopped().Message(), c.error);
         EXPECT_TRUE(rom.Pieces().empty());
     }
 }
@@ -100,7 +100,7 @@ TEST_P(OutsideAdvice, NamesTheOptionThatFits)
     for (const Piece& piece : c.pieces) {
         if (piece.section)
             placement.Section(piece.section);
-        ASSERT_TRUE(placement.Data(piece.address, kFour.data(), kFour.size())) << placement.Error();
+        ASSERT_TRUE(placement.Data(piece.address, kFour.data(), kFour.size())) << placement.Stopped().Message();
     }
     EXPECT_EQ(placement.OutsideAdvice(), c.advice);
 }

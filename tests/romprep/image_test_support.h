@@ -43,6 +43,9 @@ public:
             m_image[address + i] = bytes[i];
         return m_nStopAfter < 0 || static_cast<long>(m_pieces.size()) < m_nStopAfter;
     }
+    Status Stopped() const override { return Status::Failure(kStopped); }
+    // Its reason for a stop.
+    static constexpr const char* kStopped = "stopped by the test";
 
     // The bytes by address, the later of two at one address.
     const std::map<std::uint64_t, std::uint8_t>& Image() const { return m_image; }
@@ -56,6 +59,14 @@ private:
     long m_nStopAfter = -1;
 };
 
+// A result as these tests look at it: true for success, and its message
+// (empty for success) in `error`.
+inline bool Took(const Status& result, std::string& error)
+{
+    error = result.Message();
+    return result.IsOk();
+}
+
 // The outcome of reading one image from bytes.
 struct ReadOutcome {
     bool ok = false;
@@ -63,13 +74,13 @@ struct ReadOutcome {
     RecordingSink sink;
 };
 
-using ReaderFunction = bool (*)(romprep::IByteSource&, romprep::IDataSink&, std::string&);
+using ReaderFunction = Status (*)(romprep::IByteSource&, romprep::IDataSink&);
 
 inline ReadOutcome ReadFromBytes(ReaderFunction reader, std::string_view bytes)
 {
     ReadOutcome outcome;
     romprep::MemoryByteSource source(bytes);
-    outcome.ok = reader(source, outcome.sink, outcome.error);
+    outcome.ok = Took(reader(source, outcome.sink), outcome.error);
     return outcome;
 }
 
@@ -281,7 +292,7 @@ inline void PrintTo(const Piece& piece, std::ostream* out)
 inline ReadOutcome ReadFromSource(ReaderFunction reader, romprep::IByteSource& source)
 {
     ReadOutcome outcome;
-    outcome.ok = reader(source, outcome.sink, outcome.error);
+    outcome.ok = Took(reader(source, outcome.sink), outcome.error);
     return outcome;
 }
 

@@ -261,9 +261,9 @@ TEST(IntelHexImage, StopsWhenTheSinkSaysSo)
         ReadOutcome outcome;
         outcome.sink.StopAfter(stopAfter);
         romprep::MemoryByteSource source(text);
-        outcome.ok = romprep::ReadIntelHexImage(source, outcome.sink, outcome.error);
+        outcome.ok = Took(romprep::ReadIntelHexImage(source, outcome.sink), outcome.error);
         EXPECT_FALSE(outcome.ok) << stopAfter;
-        EXPECT_EQ(outcome.error, "") << stopAfter;
+        EXPECT_EQ(outcome.error, RecordingSink::kStopped) << stopAfter;
         EXPECT_EQ(outcome.sink.Pieces().size(), static_cast<std::size_t>(stopAfter));
     }
 }

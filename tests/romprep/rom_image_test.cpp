@@ -71,7 +71,7 @@ TEST(RomImage, ADifferentByteNamesTheAddressAndBothImages)
     std::vector<std::uint8_t> overlap(0x40, 0x11);
     overlap[0x30] = 0x22;
     EXPECT_FALSE(Give(rom, 0x40C0, overlap));
-    EXPECT_EQ(rom.Error(), "address 0x0040F0 holds 0x11 in boot.s19 and 0x22 in app.elf");
+    EXPECT_EQ(rom.Stopped().Message(), "address 0x0040F0 holds 0x11 in boot.s19 and 0x22 in app.elf");
     // The failed piece stored nothing.
     EXPECT_EQ(rom.Bytes()[0x100], 0xFF);
 }
@@ -82,7 +82,7 @@ TEST(RomImage, AByteGivenTwiceInOneImageNamesThatImage)
     rom.BeginInput("prog.s19");
     ASSERT_TRUE(Give(rom, 0x20, Bytes({5})));
     EXPECT_FALSE(Give(rom, 0x20, Bytes({6})));
-    EXPECT_EQ(rom.Error(), "address 0x000020 holds 0x05 in prog.s19 and 0x06 in prog.s19");
+    EXPECT_EQ(rom.Stopped().Message(), "address 0x000020 holds 0x05 in prog.s19 and 0x06 in prog.s19");
 }
 
 // The bytes an input counts are the addresses it gave, each once: an image
@@ -147,8 +147,9 @@ TEST_P(RomImageOutside, NamesTheRangeAndTheRom)
     rom.BeginInput("app.s37");
     const std::vector<std::uint8_t> bytes(c.count, 0x5A);
     ASSERT_TRUE(rom.Data(c.address, bytes.data(), bytes.size())) << "reading goes on to the end";
-    EXPECT_FALSE(rom.EndInput());
-    EXPECT_EQ(rom.Error(), c.error);
+    const Status ended = rom.EndInput();
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(ended.Message(), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +193,7 @@ TEST(RomImage, RandomPiecesAgreeWithAByteMap)
     for (int piece = 0; piece < 400; ++piece) {
         const std::uint64_t offset = random() % size;
         const std::size_t count = 1 + random() % std::min<std::uint64_t>(300, size - offset);
-        ASSERT_TRUE(rom.Data(first + offset, truth.data() + offset, count)) << rom.Error();
+        ASSERT_TRUE(rom.Data(first + offset, truth.data() + offset, count)) << rom.Stopped().Message();
         for (std::size_t i = 0; i < count; ++i)
             given[offset + i] = true;
     }
@@ -229,7 +230,7 @@ TEST(RomImage, TheImageNamedForAByteGaveIt)
         for (int piece = 0; piece < 60; ++piece) {
             const std::uint64_t offset = random() % size;
             const std::size_t count = 1 + random() % std::min<std::uint64_t>(90, size - offset);
-            ASSERT_TRUE(rom.Data(first + offset, truth.data() + offset, count)) << rom.Error();
+            ASSERT_TRUE(rom.Data(first + offset, truth.data() + offset, count)) << rom.Stopped().Message();
             for (std::size_t i = 0; i < count; ++i)
                 givers[offset + i].push_back(name);
         }
@@ -239,7 +240,7 @@ TEST(RomImage, TheImageNamedForAByteGaveIt)
     for (const auto& [offset, names] : givers) {
         const std::uint8_t changed = static_cast<std::uint8_t>(truth[offset] ^ 1);
         ASSERT_FALSE(rom.Data(first + offset, &changed, 1));
-        const std::string& error = rom.Error();
+        const std::string error = rom.Stopped().Message();
         const bool bNamed = std::any_of(names.begin(), names.end(), [&error](const std::string& name) {
             return error.find(" in " + name + " and ") != std::string::npos;
         });
@@ -262,7 +263,7 @@ TEST(RomImage, KeepsBoundedSpansForAnyPieces)
         EXPECT_EQ(rom.KeptSpans(), 1u);
         const std::uint8_t changed = one + 1;
         EXPECT_FALSE(rom.Data(0x4105, &changed, 1));
-        EXPECT_EQ(rom.Error(), "address 0x004105 holds 0x42 in again.s19 and 0x43 in again.s19");
+        EXPECT_EQ(rom.Stopped().Message(), "address 0x004105 holds 0x42 in again.s19 and 0x43 in again.s19");
     }
     {
         // Every other byte of 2 MiB, a piece each: no two can be merged.
@@ -273,10 +274,10 @@ TEST(RomImage, KeepsBoundedSpansForAnyPieces)
         EXPECT_LE(rom.KeptSpans(), RomImage::kMaxSpans);
         const std::uint8_t changed = one + 1;
         EXPECT_FALSE(rom.Data(2, &changed, 1));
-        EXPECT_EQ(rom.Error(), "address 0x000002 holds 0x42 in sparse.s37 and 0x43 in sparse.s37");
+        EXPECT_EQ(rom.Stopped().Message(), "address 0x000002 holds 0x42 in sparse.s37 and 0x43 in sparse.s37");
         // Past the bound the holder may go unnamed, never misnamed.
         EXPECT_FALSE(rom.Data(0x1FFFFE, &changed, 1));
-        EXPECT_EQ(rom.Error(), "address 0x1FFFFE holds 0x42 in an earlier image and 0x43 in sparse.s37");
+        EXPECT_EQ(rom.Stopped().Message(), "address 0x1FFFFE holds 0x42 in an earlier image and 0x43 in sparse.s37");
     }
     {
         // 4 MiB in 8-byte pieces, shuffled within runs of 64: more pieces
@@ -298,7 +299,7 @@ TEST(RomImage, KeepsBoundedSpansForAnyPieces)
         EXPECT_LE(rom.KeptSpans(), RomImage::kMaxSpans);
         const std::uint8_t changed = one + 1;
         EXPECT_FALSE(rom.Data(0x3FFFFF, &changed, 1));
-        EXPECT_EQ(rom.Error(), "address 0x3FFFFF holds 0x42 in shuffled.hex and 0x43 in shuffled.hex");
+        EXPECT_EQ(rom.Stopped().Message(), "address 0x3FFFFF holds 0x42 in shuffled.hex and 0x43 in shuffled.hex");
     }
 }
 

@@ -58,6 +58,16 @@ protected:
         AddSection(AddFile(model, "option.fdc"), KIND_FUNCTION_OPTION, 0, 0);
         AddSection(AddFile(model, "C:\\order\\rom.hex"), KIND_INTEL_HEX, 0, 0x20000);
     }
+    // Chooses section n of `from` into target, or its failure into error.
+    bool Select(const CDeviceInfo& from, int n)
+    {
+        Expected<RomTarget> chosen = SelectRomTarget(from, n);
+        error = chosen.Message();
+        if (chosen)
+            target = chosen.Value();
+        return chosen.IsOk();
+    }
+
     CDeviceInfo model;
     RomTarget target;
     std::string error;
@@ -65,14 +75,14 @@ protected:
 
 TEST_F(RomTargetTest, CountsOnlyTheRomSectionsFromOne)
 {
-    ASSERT_TRUE(SelectRomTarget(model, 1, target, error)) << error;
+    ASSERT_TRUE(Select(model, 1)) << error;
     EXPECT_EQ(target.kind, KIND_MOTOROLA_S);
     EXPECT_EQ(target.first, 0x4000u);
     EXPECT_EQ(target.size, 0x20000u);
     EXPECT_EQ(target.recordBytes, 32);
     EXPECT_EQ(target.dataFilePath, "rom.s");
 
-    ASSERT_TRUE(SelectRomTarget(model, 2, target, error)) << error;
+    ASSERT_TRUE(Select(model, 2)) << error;
     EXPECT_EQ(target.kind, KIND_INTEL_HEX);
     EXPECT_EQ(target.size, 0x10000u) << "the Intel HEX checker counts 64 KiB at most";
     EXPECT_EQ(target.recordBytes, 16);
@@ -81,20 +91,20 @@ TEST_F(RomTargetTest, CountsOnlyTheRomSectionsFromOne)
 
 TEST_F(RomTargetTest, RefusesWhatCannotBeWritten)
 {
-    EXPECT_FALSE(SelectRomTarget(model, 3, target, error));
+    EXPECT_FALSE(Select(model, 3));
     EXPECT_EQ(error, "the device INI file has no ROM section 3 (it has 2)");
 
     model.m_aInputFiles[0]->m_aSections[1]->m_dwRomStart = 0xFF0000;
-    EXPECT_FALSE(SelectRomTarget(model, 1, target, error));
+    EXPECT_FALSE(Select(model, 1));
     EXPECT_EQ(error, "ROM section 1 (0xFF0000-0x0100FFFF) reaches beyond 0xFFFFFF, the last address of S2 records");
 
     model.m_aInputFiles[0]->m_aSections[1]->m_dwRomSize = 0;
-    EXPECT_FALSE(SelectRomTarget(model, 1, target, error));
+    EXPECT_FALSE(Select(model, 1));
     EXPECT_EQ(error, "ROM section 1 has a ROM size of 0");
 
     CDeviceInfo documentsOnly;
     AddSection(AddFile(documentsOnly, "option.fdc"), KIND_FUNCTION_OPTION, 0, 0);
-    EXPECT_FALSE(SelectRomTarget(documentsOnly, 1, target, error));
+    EXPECT_FALSE(Select(documentsOnly, 1));
     EXPECT_EQ(error, "the device INI file has no ROM section");
 }
 
@@ -135,7 +145,7 @@ TEST_F(RomTargetTest, ARomIsBoundedBySizeAndByTheAddressSpace)
     for (const Case& c : cases) {
         CDeviceInfo one;
         AddSection(AddFile(one, "rom.s"), c.kind, c.start, c.size);
-        const bool bTaken = SelectRomTarget(one, 1, target, error);
+        const bool bTaken = Select(one, 1);
         const std::string what = std::to_string(c.kind) + " " + std::to_string(c.start) + "+" + std::to_string(c.size);
         if (!c.error) {
             EXPECT_TRUE(bTaken) << what << ": " << error;
@@ -150,7 +160,7 @@ TEST_F(RomTargetTest, ARomIsBoundedBySizeAndByTheAddressSpace)
 TEST_F(RomTargetTest, AnSRecordRomMayEndExactlyAtTheLastAddress)
 {
     model.m_aInputFiles[0]->m_aSections[1]->m_dwRomStart = 0xFE0000;
-    ASSERT_TRUE(SelectRomTarget(model, 1, target, error)) << error;
+    ASSERT_TRUE(Select(model, 1)) << error;
     EXPECT_EQ(target.first + target.size, 0x1000000u);
 }
 

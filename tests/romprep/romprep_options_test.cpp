@@ -25,8 +25,12 @@ Parsed Parse(std::vector<std::string> words)
     std::vector<const char*> argv;
     for (const std::string& w : words)
         argv.push_back(w.c_str());
+    Expected<RomprepOptions> parsed = ParseRomprepArgs(static_cast<int>(argv.size()), argv.data());
     Parsed p;
-    p.ok = ParseRomprepArgs(static_cast<int>(argv.size()), argv.data(), p.options, p.error);
+    p.ok = parsed.IsOk();
+    if (p.ok)
+        p.options = parsed.Value();
+    p.error = parsed.Message();
     return p;
 }
 

@@ -109,14 +109,25 @@ protected:
         std::vector<const char*> argv;
         for (const std::string& word : words)
             argv.push_back(word.c_str());
-        romprep::RomprepOptions options;
         RunResult run;
-        if (!romprep::ParseRomprepArgs(static_cast<int>(argv.size()), argv.data(), options, run.err)) {
+        const Expected<romprep::RomprepOptions> options =
+            romprep::ParseRomprepArgs(static_cast<int>(argv.size()), argv.data());
+        if (!options) {
             run.status = 2;
+            run.err = options.Message();
             return run;
         }
         platform::ScopedFileSystem onVolume(m_volume);
-        run.status = romprep::RunRomprep(options, run.out, run.err);
+        // The lines main prints.
+        const Expected<romprep::RomprepReport> report = romprep::RunRomprep(options.Value());
+        if (!report) {
+            run.status = 1;
+            run.err = romprep::ProgramMessages(report.Message());
+            return run;
+        }
+        run.status = 0;
+        run.out = report.Value().out;
+        run.err = romprep::ProgramMessages(report.Value());
         return run;
     }
 

@@ -228,9 +228,9 @@ TEST(SRecordImage, StopsWhenTheSinkSaysSo)
     ReadOutcome outcome;
     outcome.sink.StopAfter(2);
     romprep::MemoryByteSource source(text);
-    outcome.ok = romprep::ReadSRecordImage(source, outcome.sink, outcome.error);
+    outcome.ok = Took(romprep::ReadSRecordImage(source, outcome.sink), outcome.error);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.error, RecordingSink::kStopped) << "the sink's own reason";
     EXPECT_EQ(outcome.sink.Pieces().size(), 2u);
 }
 

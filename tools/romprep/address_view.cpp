@@ -24,7 +24,6 @@ AddressViews::AddressViews(RomImage& rom, bool bByRange, AddressView fixed)
 void AddressViews::BeginInput(const std::string& name)
 {
     m_strName = name;
-    m_strError.clear();
     m_rom.BeginInput(name);
     m_staged.clear();
     std::vector<AddressView> views;
@@ -50,9 +49,12 @@ bool AddressViews::Data(std::uint64_t address, const std::uint8_t* bytes, std::s
             staged.bFailed = true;
         bAnyLeft = bAnyLeft || !staged.bFailed;
     }
-    if (!bAnyLeft)
-        m_strError = m_staged.front().image->Error();
     return bAnyLeft;
+}
+
+Status AddressViews::Stopped() const
+{
+    return m_staged.empty() ? m_rom.Stopped() : m_staged.front().image->Stopped();
 }
 
 std::string AddressViews::Outside(const Staged& staged) const
@@ -60,35 +62,29 @@ std::string AddressViews::Outside(const Staged& staged) const
     return staged.bFailed ? std::string() : staged.image->OutsideRanges();
 }
 
-bool AddressViews::Commit(const Staged& staged)
+Status AddressViews::Commit(const Staged& staged)
 {
     // Run by run in address order: the ROM keeps each run as one span.
     const RomImage& image = *staged.image;
     std::uint64_t first = 0;
     std::uint64_t count = 0;
     for (std::uint64_t from = 0; image.NextGivenRun(from, first, count); from = first + count) {
-        if (!m_rom.Data(m_rom.First() + first, image.Bytes() + first, static_cast<std::size_t>(count))) {
-            m_strError = m_rom.Error();
-            return false;
-        }
+        if (!m_rom.Data(m_rom.First() + first, image.Bytes() + first, static_cast<std::size_t>(count)))
+            return m_rom.Stopped();
     }
-    if (!m_rom.EndInput()) {
-        m_strError = m_rom.Error();
-        return false;
-    }
+    if (Status ended = m_rom.EndInput(); !ended)
+        return ended;
     m_taken.push_back(staged.view);
-    return true;
+    return Status::Ok();
 }
 
-bool AddressViews::EndInput()
+Status AddressViews::EndInput()
 {
     if (m_staged.empty()) {
-        if (!m_rom.EndInput()) {
-            m_strError = m_rom.Error();
-            return false;
-        }
+        if (Status ended = m_rom.EndInput(); !ended)
+            return ended;
         m_taken.push_back(AddressView::Absolute);
-        return true;
+        return Status::Ok();
     }
     std::vector<const Staged*> fitting;
     for (const Staged& staged : m_staged)
@@ -96,32 +92,30 @@ bool AddressViews::EndInput()
             fitting.push_back(&staged);
     if (fitting.size() == 1)
         return Commit(*fitting.front());
+    return NoViewFits(fitting.size() > 1);
+}
 
+Status AddressViews::NoViewFits(bool bBothFit) const
+{
     const std::string rom = HexAddress(m_rom.First()) + "-" + HexAddress(m_rom.First() + m_rom.Size() - 1);
     const std::string offsets = HexAddress(0) + "-" + HexAddress(m_rom.Size() - 1);
-    if (fitting.size() > 1) {
+    if (bBothFit) {
         const RomImage::InputSummary& input = m_staged.front().image->Inputs().back();
-        m_strError = m_strName + ": its data at " + HexAddress(input.low) + "-" + HexAddress(input.high)
-            + " lies in the ROM " + rom + " as absolute addresses and in " + offsets
-            + " relative to the ROM's start; choose with --addresses absolute or --addresses relative";
-        return false;
+        return Status::Failure(m_strName + ": its data at " + HexAddress(input.low) + "-" + HexAddress(input.high)
+                               + " lies in the ROM " + rom + " as absolute addresses and in " + offsets
+                               + " relative to the ROM's start; choose with --addresses absolute or --addresses relative");
     }
     // No view holds it: the bytes the image gives twice, differently, are
     // wrong in every view; otherwise each view has data outside.
-    for (const Staged& staged : m_staged) {
-        if (staged.bFailed) {
-            m_strError = staged.image->Error();
-            return false;
-        }
-    }
-    if (m_staged.size() == 1) {
-        m_strError = m_strName + ": data at " + Outside(m_staged.front()) + " lies outside " + offsets
-            + ", the ROM's addresses relative to its start " + HexAddress(m_rom.First());
-        return false;
-    }
-    m_strError = m_strName + ": data at " + Outside(m_staged.front()) + " lies outside the ROM " + rom
-        + ", and data at " + Outside(m_staged.back()) + " outside " + offsets + ", its addresses relative to its start";
-    return false;
+    for (const Staged& staged : m_staged)
+        if (staged.bFailed)
+            return staged.image->Stopped();
+    if (m_staged.size() == 1)
+        return Status::Failure(m_strName + ": data at " + Outside(m_staged.front()) + " lies outside " + offsets
+                               + ", the ROM's addresses relative to its start " + HexAddress(m_rom.First()));
+    return Status::Failure(m_strName + ": data at " + Outside(m_staged.front()) + " lies outside the ROM " + rom
+                           + ", and data at " + Outside(m_staged.back()) + " outside " + offsets
+                           + ", its addresses relative to its start");
 }
 
 } // namespace romprep

@@ -47,14 +47,12 @@ public:
     // staging images.
     IDataSink& Sink() { return m_staged.empty() ? static_cast<IDataSink&>(m_rom) : *this; }
     bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
+    // Once no view is left: why the first one refused the image.
+    Status Stopped() const override;
     // After the last piece: decides the view, puts the image into the ROM
-    // and ends it there. False, with Error() set, when no view takes the
-    // image whole, when both would (and no choice was made), or when the
-    // ROM refuses it.
-    bool EndInput();
-    // Why the ROM or a view refused the image (the ROM's own error when
-    // the reader handed the data to it directly).
-    std::string Error() const { return m_strError.empty() ? m_rom.Error() : m_strError; }
+    // and ends it there. Fails when no view takes the image whole, when
+    // both would (and no choice was made), or when the ROM refuses it.
+    Status EndInput();
 
     // The view each input was taken in, in order.
     const std::vector<AddressView>& Taken() const { return m_taken; }
@@ -65,7 +63,9 @@ private:
         std::unique_ptr<RomImage> image; // counted from 0 (relative) or the ROM's first address
         bool bFailed = false;            // a byte given twice, differently: its error is the image's
     };
-    bool Commit(const Staged& staged);
+    Status Commit(const Staged& staged);
+    // Why an image is taken in no view: it fits both, or neither.
+    Status NoViewFits(bool bBothFit) const;
     std::string Outside(const Staged& staged) const;
 
     RomImage& m_rom;
@@ -74,7 +74,6 @@ private:
     std::string m_strName;
     std::vector<Staged> m_staged; // empty: the image goes to the ROM directly
     std::vector<AddressView> m_taken;
-    std::string m_strError;
 };
 
 // How the summary names a view: "absolute addresses", "relative to the

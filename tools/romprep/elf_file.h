@@ -18,17 +18,15 @@ namespace romprep::elf {
 
 enum class ReadResult { Complete, Short, Failed };
 
-bool Fail(std::string& error, std::string text);
-
 // Reads `count` bytes at `offset`: Short when the file ends before them
 // (or they would end beyond the largest offset), Failed on a read error.
 ReadResult ReadExactly(IByteSource& source, std::uint64_t offset, std::uint8_t* buffer, std::size_t count);
 // Whether the file holds all `size` bytes at `offset`, told by reading the
 // last of them.
 ReadResult RangeInFile(IByteSource& source, std::uint64_t offset, std::uint64_t size);
-// True when the read was complete; otherwise sets `error` to `outside` for
-// a file that ends too early, to the read error for a failed read.
-bool Check(ReadResult result, const std::string& outside, std::string& error);
+// Success when the read was complete; otherwise `outside` for a file that
+// ends too early, the read error for a failed read.
+Status Check(ReadResult result, const std::string& outside);
 // The message for a part of the file that lies past its end:
 // "`what` outside the file: the file looks cut short".
 std::string CutShort(const std::string& what);
@@ -56,7 +54,7 @@ struct ElfFile {
 // Reads and checks the file header and the counts it gives (in section
 // header 0 where they do not fit its fields), and checks that the file
 // holds the whole program header table and section header table.
-bool ReadFileHeader(ElfFile& file, std::string& error);
+Status ReadFileHeader(ElfFile& file);
 
 // One program header, as far as the reader needs it.
 struct Segment {
@@ -73,7 +71,7 @@ bool HoldsData(const Segment& segment);
 
 // Reads program header `index`; a loadable one with data must lie inside
 // the file and inside the address space of its class.
-bool ReadSegment(ElfFile& file, std::uint64_t index, Segment& segment, std::string& error);
+Expected<Segment> ReadSegment(ElfFile& file, std::uint64_t index);
 
 // One section header, as far as the reader needs it.
 struct Section {
@@ -85,7 +83,7 @@ struct Section {
     std::uint64_t size = 0;
 };
 
-bool ReadSection(ElfFile& file, std::uint64_t index, Section& section, std::string& error);
+Expected<Section> ReadSection(ElfFile& file, std::uint64_t index);
 
 // `size` (at least 1), or less where the bytes from `address` on would pass
 // `last`: the count of them that have an address.
@@ -96,12 +94,12 @@ inline std::uint64_t ClippedSize(std::uint64_t address, std::uint64_t size, std:
 
 // Hands `size` bytes of the file from `offset` on to the sink at `address`
 // on, at most 64 KiB at a time; `what` names them when the file ends early.
-bool CopyToSink(ElfFile& file, std::uint64_t offset, std::uint64_t size, std::uint64_t address,
-                const std::string& what, IDataSink& sink, std::vector<std::uint8_t>& buffer, std::string& error);
+Status CopyToSink(ElfFile& file, std::uint64_t offset, std::uint64_t size, std::uint64_t address,
+                  const std::string& what, IDataSink& sink, std::vector<std::uint8_t>& buffer);
 
 // The two ways of reading: the allocated sections with contents, at their
 // load addresses; the loadable segments, where the file has no sections.
-bool ReadSectionImage(ElfFile& file, IDataSink& sink, const ElfImageOptions& options, std::string& error);
-bool ReadSegmentImage(ElfFile& file, IDataSink& sink, std::string& error);
+Status ReadSectionImage(ElfFile& file, IDataSink& sink, const ElfImageOptions& options);
+Status ReadSegmentImage(ElfFile& file, IDataSink& sink);
 
 } // namespace romprep::elf

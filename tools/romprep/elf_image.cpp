@@ -13,51 +13,55 @@ namespace romprep {
 
 namespace elf {
 
-bool ReadSegmentImage(ElfFile& file, IDataSink& sink, std::string& error)
+Status ReadSegmentImage(ElfFile& file, IDataSink& sink)
 {
     // A first pass checks every program header, so that a file with a bad
     // one hands nothing over.
-    Segment segment;
     std::uint64_t dataSegments = 0;
     for (std::uint64_t index = 0; index < file.programCount; ++index) {
-        if (!ReadSegment(file, index, segment, error))
-            return false;
-        if (HoldsData(segment))
+        const Expected<Segment> segment = ReadSegment(file, index);
+        if (!segment)
+            return segment.Failure();
+        if (HoldsData(segment.Value()))
             ++dataSegments;
     }
     if (dataSegments == 0)
-        return Fail(error, "no loadable segment holds data");
+        return Status::Failure("no loadable segment holds data");
 
     std::vector<std::uint8_t> buffer;
     sink.Section("");
     for (std::uint64_t index = 0; index < file.programCount; ++index) {
-        if (!ReadSegment(file, index, segment, error))
-            return false;
+        const Expected<Segment> read = ReadSegment(file, index);
+        if (!read)
+            return read.Failure();
+        const Segment& segment = read.Value();
         if (segment.type != kLoadSegment)
             continue;
         const std::string name = "segment " + std::to_string(index);
-        if (segment.filesz > 0
-            && !CopyToSink(file, segment.offset, segment.filesz, segment.paddr, name, sink, buffer, error))
-            return false;
+        if (segment.filesz > 0) {
+            if (Status copied = CopyToSink(file, segment.offset, segment.filesz, segment.paddr, name, sink, buffer);
+                !copied)
+                return copied;
+        }
         // The memory past the file's bytes is the program's zeros (.bss).
         if (segment.memsz > segment.filesz && segment.filesz <= file.LastAddress() - segment.vaddr) {
             const std::uint64_t zeros = segment.vaddr + segment.filesz;
             sink.Zeros(name, zeros, ClippedSize(zeros, segment.memsz - segment.filesz, file.LastAddress()));
         }
     }
-    return true;
+    return Status::Ok();
 }
 
 } // namespace elf
 
-bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error, const ElfImageOptions& options)
+Status ReadElfImage(IByteSource& source, IDataSink& sink, const ElfImageOptions& options)
 {
     elf::ElfFile file{source};
-    if (!elf::ReadFileHeader(file, error))
-        return false;
+    if (Status header = elf::ReadFileHeader(file); !header)
+        return header;
     if (file.sectionCount > 1)
-        return elf::ReadSectionImage(file, sink, options, error);
-    return elf::ReadSegmentImage(file, sink, error);
+        return elf::ReadSectionImage(file, sink, options);
+    return elf::ReadSegmentImage(file, sink);
 }
 
 } // namespace romprep

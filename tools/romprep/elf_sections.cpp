@@ -48,14 +48,15 @@ std::string Label(std::uint64_t index, const std::string& name)
 }
 
 // Checks every program header and keeps those that can hold sections.
-bool ReadSegments(SectionReading& reading, std::string& error)
+Status ReadSegments(SectionReading& reading)
 {
-    Segment segment;
     bool bLoadAddressGiven = false;
     std::uint64_t takingMemory = 0; // loadable segments before the first load address
     for (std::uint64_t index = 0; index < reading.file.programCount; ++index) {
-        if (!ReadSegment(reading.file, index, segment, error))
-            return false;
+        const Expected<Segment> read = ReadSegment(reading.file, index);
+        if (!read)
+            return read.Failure();
+        const Segment& segment = read.Value();
         if (segment.paddr != 0)
             bLoadAddressGiven = true;
         else if (!bLoadAddressGiven && segment.type == kLoadSegment && segment.memsz != 0)
@@ -63,60 +64,62 @@ bool ReadSegments(SectionReading& reading, std::string& error)
         if (segment.type != kLoadSegment && segment.type != kTlsSegment)
             continue;
         if (reading.segments.size() == kMaxHoldingSegments)
-            return Fail(error, "more than " + std::to_string(kMaxHoldingSegments) + " loadable segments");
+            return Status::Failure("more than " + std::to_string(kMaxHoldingSegments) + " loadable segments");
         reading.segments.push_back(segment);
     }
     reading.bRunAddresses = !bLoadAddressGiven && takingMemory > 1;
-    return true;
+    return Status::Ok();
 }
 
-bool ReadNameTable(SectionReading& reading, std::string& error)
+Status ReadNameTable(SectionReading& reading)
 {
     const std::uint64_t index = reading.file.nameSection;
     if (index == 0)
-        return true; // the sections have no names
+        return Status::Ok(); // the sections have no names
     if (index >= reading.file.sectionCount)
-        return Fail(error, "section name table " + std::to_string(index) + " beyond the last section header");
-    Section table;
-    if (!ReadSection(reading.file, index, table, error))
-        return false;
+        return Status::Failure("section name table " + std::to_string(index) + " beyond the last section header");
+    const Expected<Section> read = ReadSection(reading.file, index);
+    if (!read)
+        return read.Failure();
+    const Section& table = read.Value();
     if (table.type == kNoBitsSection || table.type == kNullSection)
-        return Fail(error, "section name table " + std::to_string(index) + " holds no names");
-    if (!Check(RangeInFile(reading.file.source, table.offset, table.size), CutShort("section name table"), error))
-        return false;
+        return Status::Failure("section name table " + std::to_string(index) + " holds no names");
+    if (Status inFile = Check(RangeInFile(reading.file.source, table.offset, table.size), CutShort("section name table"));
+        !inFile)
+        return inFile;
     reading.bNames = true;
     reading.namesOffset = table.offset;
     reading.namesSize = table.size;
-    return true;
+    return Status::Ok();
 }
 
 // The section's name: the bytes of the name table from sh_name on, up to
 // the first zero byte, which the table must hold.
-bool ReadName(SectionReading& reading, std::uint64_t index, const Section& section, std::string& name,
-              std::string& error)
+Status ReadName(SectionReading& reading, std::uint64_t index, const Section& section, std::string& name)
 {
     name.clear();
     if (!reading.bNames)
-        return true;
+        return Status::Ok();
     const std::string noName = "section " + std::to_string(index) + " has no name in the section name table";
     if (section.name >= reading.namesSize)
-        return Fail(error, noName);
+        return Status::Failure(noName);
     std::uint64_t at = reading.namesOffset + section.name;
     std::uint64_t left = reading.namesSize - section.name;
     std::uint8_t block[kNameBlock];
     for (;;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kNameBlock, left));
         if (count == 0)
-            return Fail(error, noName);
-        if (!Check(ReadExactly(reading.file.source, at, block, count), CutShort("section name table"), error))
-            return false;
+            return Status::Failure(noName);
+        if (Status read = Check(ReadExactly(reading.file.source, at, block, count), CutShort("section name table"));
+            !read)
+            return read;
         const std::uint8_t* end = std::find(block, block + count, std::uint8_t{0});
         name.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(end - block));
         if (name.size() > kMaxNameLength)
-            return Fail(error, "section " + std::to_string(index) + " has a name longer than "
+            return Status::Failure("section " + std::to_string(index) + " has a name longer than "
                                    + std::to_string(kMaxNameLength) + " bytes");
         if (end != block + count)
-            return true;
+            return Status::Ok();
         at += count;
         left -= count;
     }
@@ -172,70 +175,81 @@ struct Examined {
 // Reads section header `index` and what the image takes of it; a section
 // with contents must lie inside the file and its load addresses inside the
 // address space of the class.
-bool Examine(SectionReading& reading, std::uint64_t index, Examined& examined, std::string& error)
+Status Examine(SectionReading& reading, std::uint64_t index, Examined& examined)
 {
     examined.role = Role::None;
     examined.name.clear();
-    Section& section = examined.section;
-    if (!ReadSection(reading.file, index, section, error))
-        return false;
+    const Expected<Section> read = ReadSection(reading.file, index);
+    if (!read)
+        return read.Failure();
+    examined.section = read.Value();
+    const Section& section = examined.section;
     if ((section.flags & kAllocFlag) == 0 || section.type == kNullSection)
-        return true;
-    if (!ReadName(reading, index, section, examined.name, error))
-        return false;
+        return Status::Ok();
+    if (Status named = ReadName(reading, index, section, examined.name); !named)
+        return named;
     const std::vector<std::string>& removed = reading.options.removedSections;
     if (!examined.name.empty() && std::find(removed.begin(), removed.end(), examined.name) != removed.end()) {
         examined.role = Role::LeftOut;
-        return true;
+        return Status::Ok();
     }
     if (section.size == 0)
-        return true;
+        return Status::Ok();
     const std::uint64_t last = reading.file.LastAddress();
     if (section.type == kNoBitsSection) {
         // A thread-local .tbss takes no memory of its own.
         if ((section.flags & kTlsFlag) == 0 && section.addr <= last)
             examined.role = Role::Zeros;
-        return true;
+        return Status::Ok();
     }
     const std::string label = Label(index, examined.name);
-    if (!Check(RangeInFile(reading.file.source, section.offset, section.size), CutShort(label), error))
-        return false;
+    if (Status inFile = Check(RangeInFile(reading.file.source, section.offset, section.size), CutShort(label)); !inFile)
+        return inFile;
     std::uint64_t& address = examined.address;
     if (!LoadAddress(reading, section, address) || address > last || section.size - 1 > last - address)
-        return Fail(error, label + " addresses overflow " + reading.file.Bits() + " bits");
+        return Status::Failure(label + " addresses overflow " + reading.file.Bits() + " bits");
     examined.role = Role::Contents;
-    return true;
+    return Status::Ok();
 }
 
-} // namespace
-
-bool ReadSectionImage(ElfFile& file, IDataSink& sink, const ElfImageOptions& options, std::string& error)
+// The first pass: every section header checked, so that a file with a bad
+// one hands nothing over, and some section with contents in the image.
+Status CheckSections(SectionReading& reading)
 {
-    SectionReading reading{file, options};
-    if (!ReadSegments(reading, error) || !ReadNameTable(reading, error))
-        return false;
-
-    // A first pass checks every section header, so that a file with a bad
-    // one hands nothing over.
     Examined examined;
     std::uint64_t withContents = 0;
     std::uint64_t leftOutWithContents = 0;
-    for (std::uint64_t index = 1; index < file.sectionCount; ++index) {
-        if (!Examine(reading, index, examined, error))
-            return false;
+    for (std::uint64_t index = 1; index < reading.file.sectionCount; ++index) {
+        if (Status examinedOk = Examine(reading, index, examined); !examinedOk)
+            return examinedOk;
         if (examined.role == Role::Contents)
             ++withContents;
         else if (examined.role == Role::LeftOut && examined.section.type != kNoBitsSection && examined.section.size > 0)
             ++leftOutWithContents;
     }
     if (withContents == 0)
-        return Fail(error, leftOutWithContents > 0 ? "every allocated section with contents is left out"
-                                                   : "no allocated section holds data");
+        return Status::Failure(leftOutWithContents > 0 ? "every allocated section with contents is left out"
+                                                       : "no allocated section holds data");
+    return Status::Ok();
+}
 
+} // namespace
+
+Status ReadSectionImage(ElfFile& file, IDataSink& sink, const ElfImageOptions& options)
+{
+    SectionReading reading{file, options};
+    if (Status segments = ReadSegments(reading); !segments)
+        return segments;
+    if (Status names = ReadNameTable(reading); !names)
+        return names;
+    if (Status checked = CheckSections(reading); !checked)
+        return checked;
+
+    Examined examined;
     std::vector<std::uint8_t> buffer;
     for (std::uint64_t index = 1; index < file.sectionCount; ++index) {
-        if (!Examine(reading, index, examined, error))
-            return false;
+        if (Status examinedOk = Examine(reading, index, examined); !examinedOk)
+            return examinedOk;
         const Section& section = examined.section;
         switch (examined.role) {
         case Role::None: break;
@@ -246,13 +260,14 @@ bool ReadSectionImage(ElfFile& file, IDataSink& sink, const ElfImageOptions& opt
             break;
         case Role::Contents:
             sink.Section(examined.name);
-            if (!CopyToSink(file, section.offset, section.size, examined.address, Label(index, examined.name), sink,
-                            buffer, error))
-                return false;
+            if (Status copied = CopyToSink(file, section.offset, section.size, examined.address,
+                                           Label(index, examined.name), sink, buffer);
+                !copied)
+                return copied;
             break;
         }
     }
-    return true;
+    return Status::Ok();
 }
 
 } // namespace romprep::elf

@@ -31,17 +31,22 @@ std::string ImagePlacement::RomRange() const { return RangeText(m_romFirst, m_ro
 
 bool ImagePlacement::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
 {
-    // Every piece of an image passes here: the usual one, unmoved and in the
-    // ROM, costs a few comparisons; a move and the messages are elsewhere.
+    // Every piece of an image passes here: the usual one, unmoved, in the
+    // ROM and above the lowest address given before, costs a few
+    // comparisons; a move and the messages are elsewhere.
     if (count == 0)
         return true;
-    if (m_offset.amount != 0)
-        return MovedData(address, bytes, count);
-    Note(address, address, address + (count - 1));
-    return m_rom.Data(address, bytes, count);
+    const std::uint64_t last = address + (count - 1);
+    if (m_offset.amount != 0 || !m_given.bAny || address < m_given.first || address < m_romFirst
+        || last > m_romLast)
+        return PlaceOther(address, bytes, count);
+    if (last > m_given.last)
+        m_given.last = last;
+    m_bInside = true;
+    return Pass(address, bytes, count);
 }
 
-bool ImagePlacement::MovedData(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
+bool ImagePlacement::PlaceOther(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
 {
     // The reader keeps the last byte within 64 bits; the move must too.
     std::uint64_t first = 0;
@@ -49,10 +54,24 @@ bool ImagePlacement::MovedData(std::uint64_t address, const std::uint8_t* bytes,
     if (!m_offset.Move(address, first) || !m_offset.Move(address + (count - 1), last)) {
         m_strError = m_strName + ": --offset " + OffsetText(m_offset) + " moves data at " + HexAddress(address)
             + " out of the 64-bit address space";
+        m_bStopped = true;
         return false;
     }
     Note(address, first, last);
-    return m_rom.Data(first, bytes, count);
+    return Pass(first, bytes, count);
+}
+
+bool ImagePlacement::Pass(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
+{
+    if (m_rom.Data(address, bytes, count))
+        return true;
+    m_bStopped = true;
+    return false;
+}
+
+Status ImagePlacement::Stopped() const
+{
+    return m_strError.empty() ? m_rom.Stopped() : Status::Failure(m_strError);
 }
 
 void ImagePlacement::Note(std::uint64_t raw, std::uint64_t first, std::uint64_t last)

@@ -28,14 +28,17 @@ public:
     ImagePlacement(IDataSink& rom, std::uint64_t romFirst, std::uint64_t romSize, const AddressOffset& offset,
                    std::string imageName);
 
-    // Moves the piece and hands it on. False, with Error() set, where the
-    // offset would move a byte out of the 64-bit address space.
+    // Moves the piece and hands it on. False where the offset would move a
+    // byte out of the 64-bit address space, or where the ROM refused it.
     bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
+    // Why: its own message, or the ROM's.
+    Status Stopped() const override;
+    // Whether it stopped the reading (so that a reader's failure is the
+    // sink's, whose message names the image already).
+    bool HasStopped() const { return m_bStopped; }
     void Section(std::string_view name) override;
     void Zeros(std::string_view what, std::uint64_t address, std::uint64_t size) override;
     void LeftOut(std::string_view name) override;
-
-    const std::string& Error() const { return m_strError; }
 
     // After the image, where some of its data lies outside the ROM: the
     // message that says so and which option fits, or empty where neither
@@ -68,7 +71,11 @@ private:
         std::uint64_t first = 0;
         std::uint64_t last = 0;
     };
-    bool MovedData(std::uint64_t address, const std::uint8_t* bytes, std::size_t count);
+    // A piece other than the usual one: moved by the offset, noted and
+    // handed on; false where the move leaves the 64-bit address space.
+    bool PlaceOther(std::uint64_t address, const std::uint8_t* bytes, std::size_t count);
+    // Hands a piece on to the ROM, noting a refusal.
+    inline bool Pass(std::uint64_t address, const std::uint8_t* bytes, std::size_t count);
     // Where a piece fell: `raw` its first address as the image gave it,
     // first and last as moved.
     void Note(std::uint64_t raw, std::uint64_t first, std::uint64_t last);
@@ -80,7 +87,8 @@ private:
     std::uint64_t m_romLast;
     AddressOffset m_offset;
     std::string m_strName;
-    std::string m_strError;
+    std::string m_strError; // why it stopped the reading itself
+    bool m_bStopped = false;
 
     Range m_given;                 // every address the image gave data at, moved
     std::uint64_t m_rawLow = 0;    // the lowest of them before the move

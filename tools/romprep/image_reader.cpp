@@ -17,37 +17,28 @@ std::size_t MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::si
     return n;
 }
 
-bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink, std::string& error)
+Status ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink)
 {
-    error.clear();
     std::array<std::uint8_t, 1u << 16> chunk;
     std::uint64_t offset = 0;
     for (;;) {
         const std::size_t n = source.ReadAt(offset, chunk.data(), chunk.size());
-        if (source.Failed()) {
-            error = "read error";
-            return false;
-        }
+        if (source.Failed())
+            return Status::Failure("read error");
         if (n == 0)
             break;
-        if (n > kMaxRomBytes - offset) {
-            error = "the image is larger than 16 MiB, larger than any ROM";
-            return false;
-        }
+        if (n > kMaxRomBytes - offset)
+            return Status::Failure("the image is larger than 16 MiB, larger than any ROM");
         // Every byte must have an address: the last one of the piece too.
-        if (offset > ~0ull - address || n - 1 > ~0ull - (address + offset)) {
-            error = "the image runs past the end of the 64-bit address space";
-            return false;
-        }
+        if (offset > ~0ull - address || n - 1 > ~0ull - (address + offset))
+            return Status::Failure("the image runs past the end of the 64-bit address space");
         if (!sink.Data(address + offset, chunk.data(), n))
-            return false;
+            return sink.Stopped();
         offset += n;
     }
-    if (offset == 0) {
-        error = "empty file";
-        return false;
-    }
-    return true;
+    if (offset == 0)
+        return Status::Failure("empty file");
+    return Status::Ok();
 }
 
 ImageFormat DetectImageFormat(IByteSource& source)

@@ -5,6 +5,8 @@
 // keeps the image itself. The format is told from the content, never from
 // the file's name.
 
+#include "platform/status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,8 +47,12 @@ class IDataSink {
 public:
     virtual ~IDataSink() = default;
     // `count` bytes (at least 1) at `address`. Returns false to stop the
-    // reading; the sink then holds the reason itself.
+    // reading; Stopped() then says why. (A plain flag: every piece of an
+    // image passes here, and the reason is made only when there is one.)
     virtual bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) = 0;
+    // Why the sink stopped the reading, once Data returned false; the
+    // reader returns it as it stands.
+    virtual Status Stopped() const = 0;
 
     // What the ELF reader tells beside the data, for the messages and the
     // summary; a sink that needs none of it ignores it.
@@ -63,10 +69,10 @@ public:
     virtual void LeftOut(std::string_view /*name*/) {}
 };
 
-// Every reader returns true when the whole image was read and handed over.
-// It returns false with `error` set to what is wrong, for text formats
-// beginning with the line number ("line 12: checksum error"), or false
-// with `error` empty when the sink stopped it.
+// Every reader returns success when the whole image was read and handed
+// over. Otherwise it returns what is wrong with the image, for text formats
+// beginning with the line number ("line 12: checksum error"), or, when the
+// sink stopped it, the sink's Stopped().
 //
 // A text image ends with its end record (a termination record S7, S8 or
 // S9, or a count record S5 or S6 that agrees; the Intel HEX end-of-file
@@ -81,15 +87,15 @@ public:
 struct TextImageOptions {
     bool bMissingEndAccepted = false;
 };
-bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options);
-bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options);
-inline bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error)
+Status ReadSRecordImage(IByteSource& source, IDataSink& sink, const TextImageOptions& options);
+Status ReadIntelHexImage(IByteSource& source, IDataSink& sink, const TextImageOptions& options);
+inline Status ReadSRecordImage(IByteSource& source, IDataSink& sink)
 {
-    return ReadSRecordImage(source, sink, error, TextImageOptions{});
+    return ReadSRecordImage(source, sink, TextImageOptions{});
 }
-inline bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error)
+inline Status ReadIntelHexImage(IByteSource& source, IDataSink& sink)
 {
-    return ReadIntelHexImage(source, sink, error, TextImageOptions{});
+    return ReadIntelHexImage(source, sink, TextImageOptions{});
 }
 // An ELF image is what the toolchain's own S-records and Intel HEX hold:
 // the allocated sections with contents (not .bss), at their load
@@ -99,15 +105,15 @@ inline bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string&
 struct ElfImageOptions {
     std::vector<std::string> removedSections;
 };
-bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error, const ElfImageOptions& options);
-inline bool ReadElfImage(IByteSource& source, IDataSink& sink, std::string& error)
+Status ReadElfImage(IByteSource& source, IDataSink& sink, const ElfImageOptions& options);
+inline Status ReadElfImage(IByteSource& source, IDataSink& sink)
 {
-    return ReadElfImage(source, sink, error, ElfImageOptions{});
+    return ReadElfImage(source, sink, ElfImageOptions{});
 }
 // The whole file as bytes from `address` on. A raw binary is ROM bytes one
 // for one, so a file larger than the largest ROM (rom_limits.h) is refused
 // once that much is read: an endless file (a device) ends the run too.
-bool ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink, std::string& error);
+Status ReadBinaryImage(IByteSource& source, std::uint64_t address, IDataSink& sink);
 
 enum class ImageFormat { Unknown, SRecord, IntelHex, Elf };
 

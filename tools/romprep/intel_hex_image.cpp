@@ -41,70 +41,74 @@ struct HexRecord {
     std::size_t dataCount = 0;
 };
 
-// "unknown record type 06", "bad length for record type 04": the type as
-// two upper-case digits.
-std::string TypeProblem(const char* what, std::uint8_t type)
+// What can be wrong with one record. The parse of every line returns one
+// of these, and only a line that is wrong has its message made.
+enum class HexProblem {
+    None,
+    NotARecord,
+    NotAHexDigit,
+    TooShort,
+    ShorterThanCount,
+    AfterChecksum,
+    Checksum,
+    UnknownType,
+    BadLength,
+};
+
+// The problem in words; "unknown record type 06", "bad length for record
+// type 04": the type as two upper-case digits.
+std::string ProblemText(HexProblem problem, std::uint8_t type)
 {
     constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = what;
-    text += kDigits[type >> 4];
-    text += kDigits[type & 0x0F];
-    return text;
+    const std::string typeDigits{kDigits[type >> 4], kDigits[type & 0x0F]};
+    switch (problem) {
+    case HexProblem::None: break;
+    case HexProblem::NotARecord: return "not an Intel HEX record";
+    case HexProblem::NotAHexDigit: return "not a hexadecimal digit";
+    case HexProblem::TooShort: return "record too short";
+    case HexProblem::ShorterThanCount: return "record shorter than its count";
+    case HexProblem::AfterChecksum: return "characters after the checksum";
+    case HexProblem::Checksum: return "checksum error";
+    case HexProblem::UnknownType: return "unknown record type " + typeDigits;
+    case HexProblem::BadLength: return "bad length for record type " + typeDigits;
+    }
+    return "";
 }
 
 // Parses a line without its trailing blanks into `record`, whose data then
-// lies in `bytes`. Returns false with `problem` set to what is wrong.
-bool ParseHexRecord(std::string_view line, std::array<std::uint8_t, 260>& bytes, HexRecord& record,
-                    std::string& problem)
+// lies in `bytes` (and whose type is set for the type problems).
+HexProblem ParseHexRecord(std::string_view line, std::array<std::uint8_t, 260>& bytes, HexRecord& record)
 {
-    if (line.empty() || line[0] != ':') {
-        problem = "not an Intel HEX record";
-        return false;
-    }
+    if (line.empty() || line[0] != ':')
+        return HexProblem::NotARecord;
     // The count, offset, type and checksum take five pairs at least.
     const std::string_view digits = line.substr(1);
     constexpr std::size_t kShortestChars = 10;
-    if (digits.size() < kShortestChars) {
-        problem = HexDigitsEnd(digits) < digits.size() ? "not a hexadecimal digit" : "record too short";
-        return false;
-    }
+    if (digits.size() < kShortestChars)
+        return HexDigitsEnd(digits) < digits.size() ? HexProblem::NotAHexDigit : HexProblem::TooShort;
     unsigned sum = 0;
     std::uint8_t count = 0;
-    if (!DecodeHexPairs(digits.data(), 1, &count, sum)) {
-        problem = "not a hexadecimal digit";
-        return false;
-    }
+    if (!DecodeHexPairs(digits.data(), 1, &count, sum))
+        return HexProblem::NotAHexDigit;
     const std::size_t recordChars = kShortestChars + 2 * std::size_t{count};
-    if (digits.size() < recordChars) {
-        problem = HexDigitsEnd(digits) < digits.size() ? "not a hexadecimal digit" : "record shorter than its count";
-        return false;
-    }
-    if (!DecodeHexPairs(digits.data() + 2, std::size_t{count} + 4, bytes.data(), sum)) {
-        problem = "not a hexadecimal digit";
-        return false;
-    }
-    if (digits.size() > recordChars) {
-        problem = "characters after the checksum";
-        return false;
-    }
-    if ((sum & 0xFF) != 0) {
-        problem = "checksum error";
-        return false;
-    }
+    if (digits.size() < recordChars)
+        return HexDigitsEnd(digits) < digits.size() ? HexProblem::NotAHexDigit : HexProblem::ShorterThanCount;
+    if (!DecodeHexPairs(digits.data() + 2, std::size_t{count} + 4, bytes.data(), sum))
+        return HexProblem::NotAHexDigit;
+    if (digits.size() > recordChars)
+        return HexProblem::AfterChecksum;
+    if ((sum & 0xFF) != 0)
+        return HexProblem::Checksum;
     record.offset = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
     record.type = bytes[2];
     record.data = bytes.data() + 3;
     record.dataCount = count;
-    if (record.type > kStartLinearAddress) {
-        problem = TypeProblem("unknown record type ", record.type);
-        return false;
-    }
+    if (record.type > kStartLinearAddress)
+        return HexProblem::UnknownType;
     const int expected = kDataCounts[record.type];
-    if (expected >= 0 && record.dataCount != static_cast<std::size_t>(expected)) {
-        problem = TypeProblem("bad length for record type ", record.type);
-        return false;
-    }
-    return true;
+    if (expected >= 0 && record.dataCount != static_cast<std::size_t>(expected))
+        return HexProblem::BadLength;
+    return HexProblem::None;
 }
 
 // The 16-bit value of an address record (02, 04), high byte first.
@@ -128,75 +132,79 @@ bool HandOver(const HexRecord& record, const AddressBase& base, IDataSink& sink)
     return first == record.dataCount || sink.Data(base.base, record.data + first, record.dataCount - first);
 }
 
-} // namespace
-
-bool ReadIntelHexImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options)
-{
-    error.clear();
-    TextLines lines(source);
-    std::array<std::uint8_t, 260> bytes{};
-    std::string problem;
+// What the reading knows between records.
+struct HexReading {
     AddressBase base;
     bool bAnyData = false;
     bool bEnded = false; // an end-of-file record follows the last data byte
     std::uint64_t lastRecordLine = 0;
+};
+
+// A record that is no data record: the end of a file, or the address base
+// of the records after it. Start address records are passed over.
+void TakeControlRecord(const HexRecord& record, HexReading& reading)
+{
+    switch (record.type) {
+    case kEndOfFile:
+        reading.base = AddressBase{};
+        reading.bEnded = true;
+        break;
+    case kExtendedSegmentAddress: reading.base = AddressBase{AddressValue(record) << 4, true}; break;
+    case kExtendedLinearAddress: reading.base = AddressBase{AddressValue(record) << 16, false}; break;
+    default: break;
+    }
+}
+
+// After the last line: the file must have held data, and an end after it.
+Status FinishHexRecords(const HexReading& reading, const TextImageOptions& options)
+{
+    // A file without a single data byte (an empty one, or one of address
+    // and end-of-file records only) holds no image to write.
+    if (!reading.bAnyData)
+        return Status::Failure("no data records");
+    if (!reading.bEnded && !options.bMissingEndAccepted)
+        return Status::Failure(LineError(reading.lastRecordLine,
+                                         "the file ends without an end-of-file record (type 01) after its data: "
+                                         "it looks cut short (--allow-missing-end takes it as it is)"));
+    return Status::Ok();
+}
+
+} // namespace
+
+Status ReadIntelHexImage(IByteSource& source, IDataSink& sink, const TextImageOptions& options)
+{
+    TextLines lines(source);
+    std::array<std::uint8_t, 260> bytes{};
+    HexReading reading;
     std::string_view line;
-    while (lines.Next(line, error)) {
+    while (lines.Next(line)) {
         line = TrimTrailingBlanks(line);
         if (line.empty())
             continue;
         HexRecord record;
-        if (!ParseHexRecord(line, bytes, record, problem)) {
-            error = LineError(lines.LineNumber(), problem);
-            return false;
+        if (const HexProblem problem = ParseHexRecord(line, bytes, record); problem != HexProblem::None)
+            return Status::Failure(LineError(lines.LineNumber(), ProblemText(problem, record.type)));
+        reading.lastRecordLine = lines.LineNumber();
+        if (record.type != kData) {
+            TakeControlRecord(record, reading);
+            continue;
         }
-        lastRecordLine = lines.LineNumber();
-        switch (record.type) {
-        case kData:
-            if (record.dataCount == 0)
-                break;
-            // A segment ends below 1 MiB + 64 KiB; only an extended linear
-            // address brings a record's last byte past the 32 bits the
-            // format counts.
-            if (!base.bSegment && record.dataCount - 1 > kLastTextAddress - (base.base + record.offset)) {
-                error = LineError(lines.LineNumber(), kPastLastTextAddress);
-                return false;
-            }
-            bAnyData = true;
-            bEnded = false;
-            // A sink that stops the reading holds the reason; `error`
-            // stays empty.
-            if (!HandOver(record, base, sink))
-                return false;
-            break;
-        case kEndOfFile:
-            base = AddressBase{};
-            bEnded = true;
-            break;
-        case kExtendedSegmentAddress:
-            base = AddressBase{AddressValue(record) << 4, true};
-            break;
-        case kExtendedLinearAddress:
-            base = AddressBase{AddressValue(record) << 16, false};
-            break;
-        default:
-            break;
-        }
+        if (record.dataCount == 0)
+            continue;
+        // A segment ends below 1 MiB + 64 KiB; only an extended linear
+        // address brings a record's last byte past the 32 bits the format
+        // counts.
+        const AddressBase& base = reading.base;
+        if (!base.bSegment && record.dataCount - 1 > kLastTextAddress - (base.base + record.offset))
+            return Status::Failure(LineError(lines.LineNumber(), kPastLastTextAddress));
+        reading.bAnyData = true;
+        reading.bEnded = false;
+        if (!HandOver(record, base, sink))
+            return sink.Stopped();
     }
-    if (!error.empty())
-        return false;
-    // A file without a single data byte (an empty one, or one of address
-    // and end-of-file records only) holds no image to write.
-    if (!bAnyData) {
-        error = "no data records";
-        return false;
-    }
-    if (!bEnded && !options.bMissingEndAccepted) {
-        error = LineError(lastRecordLine, "the file ends without an end-of-file record (type 01) after its data: "
-                                          "it looks cut short (--allow-missing-end takes it as it is)");
-        return false;
-    }
-    return true;
+    if (Status failure = lines.Failure(); !failure)
+        return failure;
+    return FinishHexRecords(reading, options);
 }
 
 } // namespace romprep

@@ -26,19 +26,22 @@ int main(int argc, char** argv)
         Print(stderr, "romprep: '" + words.Word(word) + "' holds a character outside the ANSI code page (shown as ?)\n");
         return 1;
     }
-    romprep::RomprepOptions options;
-    std::string error;
-    if (!romprep::ParseRomprepArgs(words.Count(), words.Argv(), options, error)) {
-        Print(stderr, "romprep: " + error + "\nTry 'romprep --help' for more information.\n");
+    const Expected<romprep::RomprepOptions> options = romprep::ParseRomprepArgs(words.Count(), words.Argv());
+    if (!options) {
+        Print(stderr, romprep::ProgramMessages(options.Message()) + "Try 'romprep --help' for more information.\n");
         return 1;
     }
-    std::string out;
-    std::string err;
-    const int status = romprep::RunRomprep(options, out, err);
-    Print(stderr, err);
-    if (!Print(stdout, out)) {
-        Print(stderr, "romprep: cannot write to the standard output stream\n");
+    // Every failure of the run comes back here with its message, printed
+    // once; a run that succeeded prints its warnings, then its summary.
+    const Expected<romprep::RomprepReport> report = romprep::RunRomprep(options.Value());
+    if (!report) {
+        Print(stderr, romprep::ProgramMessages(report.Message()));
         return 1;
     }
-    return status;
+    Print(stderr, romprep::ProgramMessages(report.Value()));
+    if (!Print(stdout, report.Value().out)) {
+        Print(stderr, romprep::ProgramMessages("cannot write to the standard output stream"));
+        return 1;
+    }
+    return 0;
 }

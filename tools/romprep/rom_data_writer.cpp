@@ -142,7 +142,7 @@ std::string FormatRomDataFile(const RomTarget& target, const std::uint8_t* rom)
     return text;
 }
 
-bool WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const std::string& path, std::string& error)
+Status WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const std::string& path)
 {
     CRawOutputFile file;
     std::vector<std::string> createdFolders;
@@ -152,18 +152,18 @@ bool WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const st
         return file.Write(data, size) != 0;
     }) && file.CommitOutput();
     if (bWritten)
-        return true;
+        return Status::Ok();
     // A run that fails leaves no folder it made.
     file.Close();
     RemoveFolderLevels(createdFolders);
-    error = "cannot write " + path;
+    std::string error = "cannot write " + path;
     if (file.Refusal() == platform::OutputRefusal::ReadOnly)
         error += ": the file is read-only";
     else if (file.Refusal() == platform::OutputRefusal::Folder)
         error += ": it is a folder";
     else if (!file.ErrorText().empty())
         error += ": " + file.ErrorText();
-    return false;
+    return Status::Failure(error);
 }
 
 } // namespace romprep

@@ -21,7 +21,7 @@ namespace romprep {
 // The whole file's text.
 std::string FormatRomDataFile(const RomTarget& target, const std::uint8_t* rom);
 
-// Writes it at `path`. Returns false with `error` set when it cannot.
-bool WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const std::string& path, std::string& error);
+// Writes it at `path`; fails, saying why, when it cannot.
+Status WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const std::string& path);
 
 } // namespace romprep

@@ -201,44 +201,44 @@ void RomImage::StoreInside(std::uint64_t offset, const std::uint8_t* bytes, std:
     });
 }
 
-bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
+void RomImage::NoteInputRange(std::uint64_t address, std::uint64_t last)
 {
-    if (count == 0 || m_states.empty())
-        return true;
     InputSummary& summary = m_inputs.back();
     InputState& state = m_states.back();
-    // The last address, kept within 64 bits.
-    const std::uint64_t last = address + std::min<std::uint64_t>(count - 1, ~0ull - address);
     summary.low = state.bAnyPiece ? std::min(summary.low, address) : address;
     summary.high = state.bAnyPiece ? std::max(summary.high, last) : last;
     state.bAnyPiece = true;
+}
 
+bool RomImage::StoreFreshPiece(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count)
+{
+    // Its bits lie in one word of the map or two.
+    const std::uint64_t bit = offset & 63;
+    std::uint64_t& word = m_written[offset >> 6];
+    const std::uint64_t lowMask = count + bit >= 64 ? ~0ull << bit : ((1ull << count) - 1) << bit;
+    const std::size_t rest = count + bit > 64 ? static_cast<std::size_t>(count + bit - 64) : 0;
+    std::uint64_t* next = rest ? &m_written[(offset >> 6) + 1] : nullptr;
+    const std::uint64_t highMask = rest ? (1ull << rest) - 1 : 0;
+    if ((word & lowMask) != 0 || (next && (*next & highMask) != 0))
+        return false;
+    std::memcpy(&m_bytes[offset], bytes, count);
+    word |= lowMask;
+    if (next)
+        *next |= highMask;
+    m_nWritten += count;
+    // No image gave these bytes, so this one has not either.
+    m_inputWritten[offset >> 6] |= lowMask;
+    if (next)
+        m_inputWritten[(offset >> 6) + 1] |= highMask;
+    m_inputs.back().bytes += count;
+    return true;
+}
+
+void RomImage::NoteOutside(std::uint64_t address, std::uint64_t last)
+{
+    InputSummary& summary = m_inputs.back();
+    InputState& state = m_states.back();
     const std::uint64_t romLast = m_first + m_bytes.size() - 1;
-    if (address >= m_first && last <= romLast && count <= 64) {
-        // The usual piece, a record of a few dozen bytes inside the ROM:
-        // its bits lie in one word of the map or two.
-        const std::uint64_t offset = address - m_first;
-        const std::uint64_t bit = offset & 63;
-        std::uint64_t& word = m_written[offset >> 6];
-        const std::uint64_t lowMask = count + bit >= 64 ? ~0ull << bit : ((1ull << count) - 1) << bit;
-        const std::size_t rest = count + bit > 64 ? static_cast<std::size_t>(count + bit - 64) : 0;
-        std::uint64_t* next = rest ? &m_written[(offset >> 6) + 1] : nullptr;
-        const std::uint64_t highMask = rest ? (1ull << rest) - 1 : 0;
-        if ((word & lowMask) == 0 && (!next || (*next & highMask) == 0)) {
-            std::memcpy(&m_bytes[offset], bytes, count);
-            word |= lowMask;
-            if (next)
-                *next |= highMask;
-            m_nWritten += count;
-            // No image gave these bytes, so this one has not either.
-            m_inputWritten[offset >> 6] |= lowMask;
-            if (next)
-                m_inputWritten[(offset >> 6) + 1] |= highMask;
-            summary.bytes += count;
-            AddSpan(state, address, last);
-            return true;
-        }
-    }
     if (address < m_first) {
         const std::uint64_t to = std::min(last, m_first - 1);
         state.below.Add(address, to);
@@ -249,12 +249,10 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
         state.above.Add(from, last);
         summary.bytes += last - from + 1;
     }
-    if (last < m_first || address > romLast)
-        return true;
+}
 
-    const std::uint64_t from = std::max(address, m_first);
-    const std::uint64_t to = std::min(last, romLast);
-    const std::uint8_t* inside = bytes + (from - address);
+bool RomImage::StoreInsidePart(std::uint64_t from, std::uint64_t to, const std::uint8_t* inside)
+{
     const std::size_t n = static_cast<std::size_t>(to - from + 1);
     // A byte given before must come again unchanged; a piece that changes
     // one stores nothing.
@@ -262,13 +260,41 @@ bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_
     if (FindChangedByte(from - m_first, inside, n, changed)) {
         const std::uint64_t at = m_first + changed;
         m_strError = "address " + HexAddress(at) + " holds " + HexAddress(m_bytes[changed], 2) + " in "
-            + InputHolding(at) + " and " + HexAddress(inside[changed - (from - m_first)], 2) + " in " + summary.name;
+            + InputHolding(at) + " and " + HexAddress(inside[changed - (from - m_first)], 2) + " in "
+            + m_inputs.back().name;
         return false;
     }
     StoreInside(from - m_first, inside, n);
     MarkInput(from - m_first, n);
-    AddSpan(state, from, to);
+    AddSpan(m_states.back(), from, to);
     return true;
+}
+
+bool RomImage::StoreOtherPiece(std::uint64_t address, std::uint64_t last, const std::uint8_t* bytes)
+{
+    NoteOutside(address, last);
+    const std::uint64_t romLast = m_first + m_bytes.size() - 1;
+    if (last < m_first || address > romLast)
+        return true;
+    const std::uint64_t from = std::max(address, m_first);
+    return StoreInsidePart(from, std::min(last, romLast), bytes + (from - address));
+}
+
+bool RomImage::Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count)
+{
+    if (count == 0 || m_states.empty())
+        return true;
+    // The last address, kept within 64 bits.
+    const std::uint64_t last = address + std::min<std::uint64_t>(count - 1, ~0ull - address);
+    NoteInputRange(address, last);
+    // The usual piece, a record of a few dozen bytes inside the ROM where
+    // no image gave a byte yet.
+    if (address >= m_first && last <= m_first + m_bytes.size() - 1 && count <= 64
+        && StoreFreshPiece(address - m_first, bytes, count)) {
+        AddSpan(m_states.back(), address, last);
+        return true;
+    }
+    return StoreOtherPiece(address, last, bytes);
 }
 
 std::string RomImage::OutsideRanges() const
@@ -287,14 +313,13 @@ std::string RomImage::OutsideRanges() const
     return ranges;
 }
 
-bool RomImage::EndInput()
+Status RomImage::EndInput() const
 {
     const std::string ranges = OutsideRanges();
     if (ranges.empty())
-        return true;
-    m_strError = m_inputs.back().name + ": data at " + ranges + " lies outside the ROM " + HexAddress(m_first)
-        + "-" + HexAddress(m_first + m_bytes.size() - 1);
-    return false;
+        return Status::Ok();
+    return Status::Failure(m_inputs.back().name + ": data at " + ranges + " lies outside the ROM "
+                           + HexAddress(m_first) + "-" + HexAddress(m_first + m_bytes.size() - 1));
 }
 
 } // namespace romprep

@@ -22,13 +22,13 @@ public:
     // The next input image; its name stands in the messages and the summary.
     void BeginInput(const std::string& name);
     // Stores the bytes that lie inside the ROM. Returns false, with
-    // Error() set, when one of them differs from a byte that an image gave
-    // at that address before.
+    // Stopped() saying so, when one of them differs from a byte that an
+    // image gave at that address before.
     bool Data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) override;
-    // After the last piece of an input: false, with Error() set, when the
-    // input held data outside the ROM.
-    bool EndInput();
-    const std::string& Error() const { return m_strError; }
+    Status Stopped() const override { return Status::Failure(m_strError); }
+    // After the last piece of an input: fails when the input held data
+    // outside the ROM.
+    Status EndInput() const;
 
     struct InputSummary {
         std::string name;
@@ -104,6 +104,18 @@ private:
     bool FindChangedByte(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count,
                          std::uint64_t& changed) const;
     void StoreInside(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
+    // The parts of Data. For every piece: the input's range in the summary,
+    // and the store of the usual piece, at most 64 bytes inside the ROM
+    // where no image gave a byte (false, storing nothing, where one did);
+    // both inline, since every piece of every image passes here. For the
+    // others: the piece's data outside the ROM, noted, and the part inside,
+    // stored once checked against the bytes given before (false where it
+    // changes one).
+    inline void NoteInputRange(std::uint64_t address, std::uint64_t last);
+    inline bool StoreFreshPiece(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
+    bool StoreOtherPiece(std::uint64_t address, std::uint64_t last, const std::uint8_t* bytes);
+    void NoteOutside(std::uint64_t address, std::uint64_t last);
+    bool StoreInsidePart(std::uint64_t from, std::uint64_t to, const std::uint8_t* inside);
 
     std::uint64_t m_first;
     std::vector<std::uint8_t> m_bytes;

@@ -32,13 +32,49 @@ std::string Label(const RomImage& rom, const std::vector<int>& active)
     return label;
 }
 
-// The ROM cut where the set of images that give its bytes changes. Bytes
-// that an image gave but no longer names (past the bound of kept spans)
-// are "image data".
-std::vector<MapRange> MapRanges(const RomImage& rom)
+// The map's ranges as they are found, in address order: a range that goes
+// on from the last one under the same label joins it.
+class RangeList {
+public:
+    explicit RangeList(const RomImage& rom) : m_rom(rom) {}
+
+    void Add(std::uint64_t from, std::uint64_t to, std::string label)
+    {
+        if (!m_ranges.empty() && m_ranges.back().label == label && m_ranges.back().last + 1 == from)
+            m_ranges.back().last = to - 1;
+        else
+            m_ranges.push_back(MapRange{from, to - 1, std::move(label)});
+    }
+
+    // A stretch no kept range covers: gaps, and the unnamed runs in them.
+    void AddUncovered(std::uint64_t from, std::uint64_t to)
+    {
+        std::uint64_t first = 0;
+        std::uint64_t count = 0;
+        std::uint64_t at = from;
+        while (at < to && m_rom.NextGivenRun(at - m_rom.First(), first, count) && m_rom.First() + first < to) {
+            const std::uint64_t runFrom = m_rom.First() + first;
+            const std::uint64_t runTo = std::min(runFrom + count, to);
+            if (runFrom > at)
+                Add(at, runFrom, std::string());
+            Add(runFrom, runTo, "image data");
+            at = runTo;
+        }
+        if (at < to)
+            Add(at, to, std::string());
+    }
+
+    std::vector<MapRange>& Ranges() { return m_ranges; }
+
+private:
+    const RomImage& m_rom;
+    std::vector<MapRange> m_ranges;
+};
+
+// Where each input's ranges begin (+1 for the input) and end (-1), in
+// address order.
+std::vector<std::pair<std::uint64_t, std::pair<std::size_t, int>>> RangeEdges(const RomImage& rom)
 {
-    const std::uint64_t end = rom.First() + rom.Size(); // one past the last address
-    // Where each input's ranges begin (+1) and end (-1).
     std::vector<std::pair<std::uint64_t, std::pair<std::size_t, int>>> edges;
     for (std::size_t i = 0; i < rom.Inputs().size(); ++i) {
         for (const RomImage::Range& range : rom.InputRanges(i)) {
@@ -47,29 +83,17 @@ std::vector<MapRange> MapRanges(const RomImage& rom)
         }
     }
     std::sort(edges.begin(), edges.end());
-    std::vector<MapRange> ranges;
-    auto add = [&](std::uint64_t from, std::uint64_t to, std::string label) {
-        if (!ranges.empty() && ranges.back().label == label && ranges.back().last + 1 == from)
-            ranges.back().last = to - 1;
-        else
-            ranges.push_back(MapRange{from, to - 1, std::move(label)});
-    };
-    // A stretch no kept range covers: gaps, and the unnamed runs in them.
-    auto addUncovered = [&](std::uint64_t from, std::uint64_t to) {
-        std::uint64_t first = 0;
-        std::uint64_t count = 0;
-        std::uint64_t at = from;
-        while (at < to && rom.NextGivenRun(at - rom.First(), first, count) && rom.First() + first < to) {
-            const std::uint64_t runFrom = rom.First() + first;
-            const std::uint64_t runTo = std::min(runFrom + count, to);
-            if (runFrom > at)
-                add(at, runFrom, std::string());
-            add(runFrom, runTo, "image data");
-            at = runTo;
-        }
-        if (at < to)
-            add(at, to, std::string());
-    };
+    return edges;
+}
+
+// The ROM cut where the set of images that give its bytes changes. Bytes
+// that an image gave but no longer names (past the bound of kept spans)
+// are "image data".
+std::vector<MapRange> MapRanges(const RomImage& rom)
+{
+    const std::uint64_t end = rom.First() + rom.Size(); // one past the last address
+    const auto edges = RangeEdges(rom);
+    RangeList ranges(rom);
     std::vector<int> active(rom.Inputs().size(), 0);
     std::uint64_t at = rom.First();
     std::size_t e = 0;
@@ -81,12 +105,12 @@ std::vector<MapRange> MapRanges(const RomImage& rom)
         const std::uint64_t next = e < edges.size() ? std::min(edges[e].first, end) : end;
         const std::string label = Label(rom, active);
         if (label.empty())
-            addUncovered(at, next);
+            ranges.AddUncovered(at, next);
         else
-            add(at, next, label);
+            ranges.Add(at, next, label);
         at = next;
     }
-    return ranges;
+    return std::move(ranges.Ranges());
 }
 
 } // namespace

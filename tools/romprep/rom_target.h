@@ -6,6 +6,7 @@
 // data file that the INI file names for the section.
 
 #include "model/device_info.h"
+#include "platform/status.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +24,9 @@ struct RomTarget {
     std::string dataFilePath; // the input file of the INI file that holds it
 };
 
-// Chooses ROM section n (from 1). Returns false with `error` set when the
-// model has no such section, or when the section's ROM cannot be written in
-// its kind's records.
-bool SelectRomTarget(const CDeviceInfo& model, int n, RomTarget& target, std::string& error);
+// Chooses ROM section n (from 1). Fails when the model has no such section,
+// or when the section's ROM cannot be written in its kind's records.
+Expected<RomTarget> SelectRomTarget(const CDeviceInfo& model, int n);
 
 // The record length for a ROM of `size` bytes: `preferred` when it divides
 // the size, else the largest length below it that does, so that records of

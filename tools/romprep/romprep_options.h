@@ -11,6 +11,8 @@
 
 #include "address_offset.h"
 
+#include "platform/status.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,14 +43,15 @@ struct RomprepOptions {
     std::vector<ImageArgument> images;
 };
 
-// Returns false with `error` set (one line, without the program's name)
-// when the command line is wrong.
-bool ParseRomprepArgs(int argc, const char* const* argv, RomprepOptions& options, std::string& error);
+// The options of a command line (romprep_option_table.cpp), or the failure
+// that says what is wrong with it: one line, without the program's name.
+Expected<RomprepOptions> ParseRomprepArgs(int argc, const char* const* argv);
 
 // Reads a number as written in C: 0x for hexadecimal, else decimal. False
 // when the text is not wholly such a number or exceeds `max`.
 bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& value);
 
+// The text of --help, its option list from the same table as the parser.
 std::string RomprepUsage();
 std::string RomprepVersion();
 

@@ -32,60 +32,62 @@ struct Placing {
     std::vector<std::string> leftOut;   // the sections the current image left out
 };
 
-bool ReadImage(const ImageArgument& image, const RomprepOptions& options, AddressViews& views, ImageFormat& format,
-               Placing& placing, std::string& error)
+// The reader of the image's format over the file.
+Status ReadImageAs(ImageFormat format, const ImageArgument& image, const RomprepOptions& options,
+                   IByteSource& source, IDataSink& sink)
+{
+    TextImageOptions text;
+    text.bMissingEndAccepted = options.bMissingEndAccepted;
+    switch (format) {
+    case ImageFormat::SRecord: return ReadSRecordImage(source, sink, text);
+    case ImageFormat::IntelHex: return ReadIntelHexImage(source, sink, text);
+    case ImageFormat::Elf: return ReadElfImage(source, sink, ElfImageOptions{options.removedSections});
+    case ImageFormat::Unknown: break;
+    }
+    return ReadBinaryImage(source, *image.binaryAt, sink);
+}
+
+// The image's format: raw binary as the options say, else by the content.
+Expected<ImageFormat> DetectFormat(const ImageArgument& image, FileByteSource& source)
+{
+    const ImageFormat format = image.binaryAt ? ImageFormat::Unknown : DetectImageFormat(source);
+    if (source.Failed())
+        return Status::Failure(image.path + ": read error");
+    if (!image.binaryAt && format == ImageFormat::Unknown)
+        return Status::Failure(image.path
+            + ": not an image in a known format (S-records, Intel HEX, ELF; raw binary needs --binary-at ADDRESS)");
+    return format;
+}
+
+Expected<ImageFormat> ReadImage(const ImageArgument& image, const RomprepOptions& options, AddressViews& views,
+                                Placing& placing)
 {
     FileByteSource source;
-    if (!source.Open(image.path)) {
-        error = image.path + ": cannot open file";
-        return false;
-    }
+    if (!source.Open(image.path))
+        return Status::Failure(image.path + ": cannot open file");
     // A read error is never the end of the file: whatever the reader made
     // of the bytes before it, the image is not taken.
-    const std::string readError = image.path + ": read error";
-    format = image.binaryAt ? ImageFormat::Unknown : DetectImageFormat(source);
-    if (source.Failed()) {
-        error = readError;
-        return false;
-    }
-    if (!image.binaryAt && format == ImageFormat::Unknown) {
-        error = image.path
-            + ": not an image in a known format (S-records, Intel HEX, ELF; raw binary needs --binary-at ADDRESS)";
-        return false;
-    }
+    const Expected<ImageFormat> format = DetectFormat(image, source);
+    if (!format)
+        return format;
     views.BeginInput(image.path);
     ImagePlacement sink(views.Sink(), placing.romFirst, placing.romSize, image.offset.value_or(AddressOffset{}),
                         image.path);
-    const ElfImageOptions elf{options.removedSections};
-    TextImageOptions text;
-    text.bMissingEndAccepted = options.bMissingEndAccepted;
-    std::string problem;
-    bool bRead = false;
-    switch (format) {
-    case ImageFormat::SRecord: bRead = ReadSRecordImage(source, sink, problem, text); break;
-    case ImageFormat::IntelHex: bRead = ReadIntelHexImage(source, sink, problem, text); break;
-    case ImageFormat::Elf: bRead = ReadElfImage(source, sink, problem, elf); break;
-    case ImageFormat::Unknown: bRead = ReadBinaryImage(source, *image.binaryAt, sink, problem); break;
+    if (Status read = ReadImageAs(format.Value(), image, options, source, sink); !read) {
+        // A sink that stopped the reading names the image itself.
+        return sink.HasStopped() ? read : Status::Failure(image.path + ": " + read.Message());
     }
-    if (!bRead) {
-        // A sink that stopped the reading holds the reason.
-        error = !problem.empty() ? image.path + ": " + problem : !sink.Error().empty() ? sink.Error() : views.Error();
-        return false;
-    }
-    if (source.Failed()) {
-        error = readError;
-        return false;
-    }
-    if (!views.EndInput()) {
+    if (source.Failed())
+        return Status::Failure(image.path + ": read error");
+    if (Status ended = views.EndInput(); !ended) {
         // Data outside the ROM: the message that says which option fits.
         const std::string advice = placing.bAdvice ? sink.OutsideAdvice() : "";
-        error = advice.empty() ? views.Error() : advice;
-        return false;
+        return advice.empty() ? ended : Status::Failure(advice);
     }
     for (const std::string& warning : sink.ZeroWarnings(options.fill))
         placing.warnings.push_back(warning);
     placing.leftOut = sink.LeftOutSections();
-    return true;
+    return format;
 }
 
 // What the summary adds to an image's line: the options that changed what
@@ -133,10 +135,76 @@ std::string Summary(const RomprepOptions& options, const RomTarget& target, cons
     return text;
 }
 
-int Fail(std::string& err, const std::string& message)
+// The device INI file, into the model. Only a file read to its end can be
+// no device INI file: one that cannot be opened (missing, unreadable, a
+// folder), is too large or could not be read is named as such.
+Status LoadIni(const std::string& iniPath)
 {
-    err += "romprep: " + message + "\n";
-    return 1;
+    IniReadFault fault = INI_READ_COMPLETE;
+    ModelCursor cursor; // romprep walks no model
+    if (LoadDeviceIni(iniPath, fault, cursor))
+        return Status::Ok();
+    switch (fault) {
+    case INI_READ_CANT_OPEN: return Status::Failure(iniPath + ": cannot open file");
+    case INI_READ_TOO_LARGE: return Status::Failure(iniPath + ": too large for a device INI file");
+    case INI_READ_FAILED: return Status::Failure(iniPath + ": read error");
+    case INI_READ_COMPLETE: break;
+    }
+    return Status::Failure(iniPath + ": not a device INI file");
+}
+
+// The file the run writes. Nothing romprep reads is written over: the same
+// file by identity, through a link or in another letter case too.
+Expected<std::string> ChooseOutput(const RomprepOptions& options, const RomTarget& target)
+{
+    if (target.dataFilePath.empty() && !options.output)
+        return Status::Failure(options.iniPath + ": ROM section " + std::to_string(target.nSection)
+                               + " names no data file; give -o OUT");
+    std::string outputPath = options.output ? *options.output : DefaultOutputPath(options.iniPath, target.dataFilePath);
+    std::vector<std::string> reads{options.iniPath};
+    for (const ImageArgument& image : options.images)
+        reads.push_back(image.path);
+    OutputClash clash;
+    if (FindOutputClash(reads, {outputPath}, clash)) {
+        if (clash.other == 0)
+            return Status::Failure(outputPath + " is the device INI file " + options.iniPath + "; give another -o OUT");
+        return Status::Failure(outputPath + " is the input image " + reads[clash.other] + "; give another -o OUT");
+    }
+    return outputPath;
+}
+
+// What the images gave, in the order of the command line.
+struct ImagesRead {
+    std::vector<ImageFormat> formats;
+    std::vector<std::string> notes;
+    std::vector<std::string> warnings;
+};
+
+// Reads every image into the ROM.
+Expected<ImagesRead> ReadImages(const RomprepOptions& options, const RomTarget& target, AddressViews& views)
+{
+    using Addresses = RomprepOptions::Addresses;
+    Placing placing;
+    placing.romFirst = options.addresses == Addresses::Relative ? 0 : target.first;
+    placing.romSize = target.size;
+    placing.bAdvice = !(target.kind == KIND_INTEL_HEX && options.addresses == Addresses::ByRange && target.first != 0);
+    ImagesRead read;
+    std::vector<std::string> leftOut; // by any image
+    for (const ImageArgument& image : options.images) {
+        const Expected<ImageFormat> format = ReadImage(image, options, views, placing);
+        if (!format)
+            return format.Failure();
+        read.formats.push_back(format.Value());
+        read.notes.push_back(ImageNote(image, placing.leftOut));
+        leftOut.insert(leftOut.end(), placing.leftOut.begin(), placing.leftOut.end());
+    }
+    // A name that matched nothing may be mistyped: the section it meant is in.
+    for (const std::string& name : options.removedSections)
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
+            placing.warnings.push_back("--remove-section " + name
+                                       + ": no ELF image has an allocated section of that name");
+    read.warnings = std::move(placing.warnings);
+    return read;
 }
 
 } // namespace
@@ -151,79 +219,46 @@ std::string DefaultOutputPath(const std::string& iniPath, const std::string& dat
     return ini.drive + ini.dir + data.fname + data.ext;
 }
 
-int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err)
+Expected<RomprepReport> RunRomprep(const RomprepOptions& options)
 {
     switch (options.action) {
-    case RomprepOptions::Action::Help: out += RomprepUsage(); return 0;
-    case RomprepOptions::Action::Version: out += RomprepVersion(); return 0;
+    case RomprepOptions::Action::Help: return RomprepReport{RomprepUsage(), {}};
+    case RomprepOptions::Action::Version: return RomprepReport{RomprepVersion(), {}};
     case RomprepOptions::Action::Run: break;
     }
-    // Only a file read to its end can be no device INI file: one that
-    // cannot be opened (missing, unreadable, a folder), is too large or
-    // could not be read is named as such.
-    IniReadFault fault = INI_READ_COMPLETE;
-    ModelCursor cursor; // romprep walks no model
-    if (!LoadDeviceIni(options.iniPath, fault, cursor)) {
-        switch (fault) {
-        case INI_READ_CANT_OPEN: return Fail(err, options.iniPath + ": cannot open file");
-        case INI_READ_TOO_LARGE: return Fail(err, options.iniPath + ": too large for a device INI file");
-        case INI_READ_FAILED: return Fail(err, options.iniPath + ": read error");
-        case INI_READ_COMPLETE: break;
-        }
-        return Fail(err, options.iniPath + ": not a device INI file");
-    }
-    RomTarget target;
-    std::string error;
-    if (!SelectRomTarget(g_deviceInfo, options.nSection, target, error))
-        return Fail(err, options.iniPath + ": " + error);
-    if (target.dataFilePath.empty() && !options.output)
-        return Fail(err, options.iniPath + ": ROM section " + std::to_string(target.nSection)
-                             + " names no data file; give -o OUT");
-    const std::string outputPath = options.output ? *options.output : DefaultOutputPath(options.iniPath, target.dataFilePath);
-    // Nothing romprep reads is written over: the same file by identity,
-    // through a link or in another letter case too.
-    std::vector<std::string> reads{options.iniPath};
-    for (const ImageArgument& image : options.images)
-        reads.push_back(image.path);
-    OutputClash clash;
-    if (FindOutputClash(reads, {outputPath}, clash)) {
-        if (clash.other == 0)
-            return Fail(err, outputPath + " is the device INI file " + options.iniPath + "; give another -o OUT");
-        return Fail(err, outputPath + " is the input image " + reads[clash.other] + "; give another -o OUT");
-    }
+    if (Status loaded = LoadIni(options.iniPath); !loaded)
+        return loaded;
+    const Expected<RomTarget> target = SelectRomTarget(g_deviceInfo, options.nSection);
+    if (!target)
+        return Status::Failure(options.iniPath + ": " + target.Message());
+    const Expected<std::string> outputPath = ChooseOutput(options, target.Value());
+    if (!outputPath)
+        return outputPath.Failure();
 
-    RomImage rom(target.first, target.size, options.fill);
+    RomImage rom(target.Value().first, target.Value().size, options.fill);
     // The Intel HEX data file counts from the ROM's first byte, which
     // toolchains do not: its images are taken in the view that holds them.
     using Addresses = RomprepOptions::Addresses;
-    AddressViews views(rom, target.kind == KIND_INTEL_HEX && options.addresses == Addresses::ByRange,
+    AddressViews views(rom, target.Value().kind == KIND_INTEL_HEX && options.addresses == Addresses::ByRange,
                        options.addresses == Addresses::Relative ? AddressView::Relative : AddressView::Absolute);
-    Placing placing;
-    placing.romFirst = options.addresses == Addresses::Relative ? 0 : target.first;
-    placing.romSize = target.size;
-    placing.bAdvice = !(target.kind == KIND_INTEL_HEX && options.addresses == Addresses::ByRange && target.first != 0);
-    std::vector<ImageFormat> formats;
-    std::vector<std::string> notes;
-    std::vector<std::string> leftOut; // by any image
-    for (const ImageArgument& image : options.images) {
-        ImageFormat format = ImageFormat::Unknown;
-        if (!ReadImage(image, options, views, format, placing, error))
-            return Fail(err, error);
-        formats.push_back(format);
-        notes.push_back(ImageNote(image, placing.leftOut));
-        leftOut.insert(leftOut.end(), placing.leftOut.begin(), placing.leftOut.end());
-    }
-    // A name that matched nothing may be mistyped: the section it meant is in.
-    for (const std::string& name : options.removedSections)
-        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
-            placing.warnings.push_back("--remove-section " + name
-                                       + ": no ELF image has an allocated section of that name");
-    if (!WriteRomDataFile(target, rom.Bytes(), outputPath, error))
-        return Fail(err, error);
-    for (const std::string& warning : placing.warnings)
-        err += "romprep: warning: " + warning + "\n";
-    out += Summary(options, target, rom, views, formats, notes, outputPath);
-    return 0;
+    Expected<ImagesRead> images = ReadImages(options, target.Value(), views);
+    if (!images)
+        return images.Failure();
+    if (Status written = WriteRomDataFile(target.Value(), rom.Bytes(), outputPath.Value()); !written)
+        return written;
+    const ImagesRead& read = images.Value();
+    return RomprepReport{Summary(options, target.Value(), rom, views, read.formats, read.notes, outputPath.Value()),
+                         std::move(images.Value().warnings)};
+}
+
+std::string ProgramMessages(const std::string& message) { return "romprep: " + message + "\n"; }
+
+std::string ProgramMessages(const RomprepReport& report)
+{
+    std::string text;
+    for (const std::string& warning : report.warnings)
+        text += ProgramMessages("warning: " + warning);
+    return text;
 }
 
 } // namespace romprep

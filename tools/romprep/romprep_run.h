@@ -5,14 +5,27 @@
 
 #include "romprep_options.h"
 
+#include "platform/status.h"
+
 #include <string>
+#include <vector>
 
 namespace romprep {
 
-// Runs the options' action. The summary (or the help or version text) goes
-// into `out`, an error into `err` as whole lines beginning with "romprep: ".
-// Returns the exit status: 0, or 1 after an error.
-int RunRomprep(const RomprepOptions& options, std::string& out, std::string& err);
+// What a run that succeeded tells: the summary (or the help or version
+// text) for the standard output stream, and the warnings.
+struct RomprepReport {
+    std::string out;
+    std::vector<std::string> warnings; // without "romprep: warning: "
+};
+
+// Runs the options' action: its report, or the failure that stopped it.
+Expected<RomprepReport> RunRomprep(const RomprepOptions& options);
+
+// The lines romprep prints on the standard error stream: for a failure's
+// message ("romprep: MESSAGE"), or for a report's warnings.
+std::string ProgramMessages(const std::string& message);
+std::string ProgramMessages(const RomprepReport& report);
 
 // The file that a run without -o writes: the data file the INI file names,
 // in the INI file's folder when the name has none.

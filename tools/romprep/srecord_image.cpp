@@ -89,73 +89,81 @@ std::string CountProblem(const SRecord& record, std::uint64_t dataRecords)
         + " data records, but " + std::to_string(dataRecords) + " stand before it: the file looks cut short or damaged";
 }
 
+// What the reading knows between records.
+struct SRecordReading {
+    bool bAnyData = false;
+    bool bEnded = false;           // a termination or count record follows the last data byte
+    std::uint64_t dataRecords = 0; // since the start or the last termination record
+    std::uint64_t lastRecordLine = 0;
+};
+
+// A header, count or termination record: checked, and whether it ends the
+// data before it.
+Status TakeControlRecord(const SRecord& record, std::uint64_t line, SRecordReading& reading)
+{
+    if (IsTerminationRecord(record.type)) {
+        reading.bEnded = true;
+        reading.dataRecords = 0;
+    } else if (IsCountRecord(record.type)) {
+        if (!CountAgrees(record, reading.dataRecords))
+            return Status::Failure(LineError(line, CountProblem(record, reading.dataRecords)));
+        // Every data record before it is there: a writer that knows no
+        // start address may end the file with the count (srec_cat does).
+        reading.bEnded = true;
+    }
+    return Status::Ok();
+}
+
+// After the last line: the file must have held data, and an end after it.
+Status FinishSRecords(const SRecordReading& reading, const TextImageOptions& options)
+{
+    // A file without a single data byte (an empty one, or one of header and
+    // termination records only) holds no image to write.
+    if (!reading.bAnyData)
+        return Status::Failure("no data records");
+    if (!reading.bEnded && !options.bMissingEndAccepted)
+        return Status::Failure(LineError(reading.lastRecordLine,
+                                         "the file ends without a termination record (S7, S8 or S9) or a count "
+                                         "record (S5, S6) after its data: it looks cut short (--allow-missing-end "
+                                         "takes it as it is)"));
+    return Status::Ok();
+}
+
 } // namespace
 
-bool ReadSRecordImage(IByteSource& source, IDataSink& sink, std::string& error, const TextImageOptions& options)
+Status ReadSRecordImage(IByteSource& source, IDataSink& sink, const TextImageOptions& options)
 {
-    error.clear();
     TextLines lines(source);
     std::array<std::uint8_t, 256> bytes{};
-    bool bAnyData = false;
-    bool bEnded = false;             // a termination or count record follows the last data byte
-    std::uint64_t dataRecords = 0;   // since the start or the last termination record
-    std::uint64_t lastRecordLine = 0;
+    SRecordReading reading;
     std::string_view line;
-    while (lines.Next(line, error)) {
+    while (lines.Next(line)) {
         line = TrimTrailingBlanks(line);
         if (line.empty())
             continue;
         SRecord record;
-        if (const char* problem = ParseSRecord(line, bytes, record)) {
-            error = LineError(lines.LineNumber(), problem);
-            return false;
-        }
-        lastRecordLine = lines.LineNumber();
+        if (const char* problem = ParseSRecord(line, bytes, record))
+            return Status::Failure(LineError(lines.LineNumber(), problem));
+        reading.lastRecordLine = lines.LineNumber();
         if (!IsDataRecord(record.type)) {
-            if (IsTerminationRecord(record.type)) {
-                bEnded = true;
-                dataRecords = 0;
-            } else if (IsCountRecord(record.type)) {
-                if (!CountAgrees(record, dataRecords)) {
-                    error = LineError(lines.LineNumber(), CountProblem(record, dataRecords));
-                    return false;
-                }
-                // Every data record before it is there: a writer that knows
-                // no start address may end the file with the count (srec_cat
-                // does).
-                bEnded = true;
-            }
+            if (Status taken = TakeControlRecord(record, lines.LineNumber(), reading); !taken)
+                return taken;
             continue;
         }
-        ++dataRecords;
+        ++reading.dataRecords;
         if (record.dataCount == 0)
             continue;
-        bEnded = false;
+        reading.bEnded = false;
         // Only an S3 record reaches that far: its address is 32 bits wide.
-        if (record.dataCount - 1 > kLastTextAddress - record.address) {
-            error = LineError(lines.LineNumber(), kPastLastTextAddress);
-            return false;
-        }
-        bAnyData = true;
-        // A sink that stops the reading holds the reason; `error` stays empty.
+        if (record.dataCount - 1 > kLastTextAddress - record.address)
+            return Status::Failure(LineError(lines.LineNumber(), kPastLastTextAddress));
+        reading.bAnyData = true;
         if (!sink.Data(record.address, record.data, record.dataCount))
-            return false;
+            return sink.Stopped();
     }
-    if (!error.empty())
-        return false;
-    // A file without a single data byte (an empty one, or one of header and
-    // termination records only) holds no image to write.
-    if (!bAnyData) {
-        error = "no data records";
-        return false;
-    }
-    if (!bEnded && !options.bMissingEndAccepted) {
-        error = LineError(lastRecordLine, "the file ends without a termination record (S7, S8 or S9) or a count "
-                                          "record (S5, S6) after its data: it looks cut short (--allow-missing-end "
-                                          "takes it as it is)");
-        return false;
-    }
-    return true;
+    if (Status failure = lines.Failure(); !failure)
+        return failure;
+    return FinishSRecords(reading, options);
 }
 
 } // namespace romprep

@@ -149,26 +149,25 @@ TextLines::TextLines(IByteSource& source)
 {
 }
 
-bool TextLines::Fail(std::string_view reason, std::string& error)
+bool TextLines::Fail(std::string_view reason)
 {
     m_bDone = true;
     m_strError = LineError(m_nLine + 1, reason);
-    error = m_strError;
     return false;
 }
 
-bool TextLines::Refill(std::string& error)
+bool TextLines::Refill()
 {
     // A failed read ends the reading with an error, never quietly: what
     // follows is unknown. The bytes it still copied are read first, so the
     // error names the line it cut.
     m_nPos = m_nEnd = 0;
     if (m_bReadFailed)
-        return Fail("read error", error);
+        return Fail("read error");
     const std::size_t count = m_source.ReadAt(m_nOffset, m_block.get(), kBlockSize);
     m_bReadFailed = m_source.Failed();
     if (m_bReadFailed && count == 0)
-        return Fail("read error", error);
+        return Fail("read error");
     m_nEnd = std::min(count, kBlockSize);
     m_nOffset += m_nEnd;
     FindMark();
@@ -182,29 +181,32 @@ void TextLines::FindMark()
     m_nMark = mark ? static_cast<std::size_t>(mark - m_block.get()) : m_nEnd;
 }
 
-bool TextLines::Next(std::string_view& line, std::string& error)
+bool TextLines::LastLine(std::string_view& line, bool bJoined)
 {
-    if (m_bDone) {
-        error = m_strError;
+    m_bDone = true;
+    if (!bJoined)
         return false;
-    }
+    // The last line, without an end.
+    if (m_strJoined.size() > kMaxLineLength)
+        return Fail("line too long");
+    ++m_nLine;
+    line = m_strJoined;
+    return true;
+}
+
+bool TextLines::Next(std::string_view& line)
+{
+    if (m_bDone)
+        return false;
     m_strJoined.clear();
     bool bJoined = false;
     for (;;) {
         // A source may hand over fewer bytes than asked for; only a read
         // that gives none is the end of the file.
-        if (m_nPos == m_nEnd && !Refill(error)) {
+        if (m_nPos == m_nEnd && !Refill()) {
             if (m_bDone)
                 return false;
-            m_bDone = true;
-            if (!bJoined)
-                return false;
-            // The last line, without an end.
-            if (m_strJoined.size() > kMaxLineLength)
-                return Fail("line too long", error);
-            ++m_nLine;
-            line = m_strJoined;
-            return true;
+            return LastLine(line, bJoined);
         }
         // The line ends at the first LF before the next mark, else at the
         // mark; with neither in the block it goes on in the next.
@@ -217,7 +219,7 @@ bool TextLines::Next(std::string_view& line, std::string& error)
         // One character beyond the longest line may be a CR that a line end
         // drops.
         if (m_strJoined.size() + length > kMaxLineLength + 1 && (bJoined || !bEnded))
-            return Fail("line too long", error);
+            return Fail("line too long");
         if (!bEnded) {
             m_strJoined.append(start, length);
             bJoined = true;
@@ -236,7 +238,7 @@ bool TextLines::Next(std::string_view& line, std::string& error)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.size() > kMaxLineLength)
-            return Fail("line too long", error);
+            return Fail("line too long");
         ++m_nLine;
         return true;
     }

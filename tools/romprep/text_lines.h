@@ -31,18 +31,24 @@ public:
     TextLines& operator=(const TextLines&) = delete;
 
     // Sets `line` to the next line, without its end, valid until the next
-    // call. Returns false at the end of the file with `error` empty, or
-    // with `error` set ("line 7: line too long") when the source failed or
-    // a line is too long; every later call then returns false too.
-    bool Next(std::string_view& line, std::string& error);
+    // call. Returns false at the end of the file, or when the source failed
+    // or a line is too long; every later call then returns false too.
+    // (A plain flag: it is asked once a line.)
+    bool Next(std::string_view& line);
+    // After Next returned false: success at the end of the file, else why
+    // the reading stopped ("line 7: line too long").
+    Status Failure() const { return m_strError.empty() ? Status::Ok() : Status::Failure(m_strError); }
 
     // The 1-based number of the line that Next handed out last.
     std::uint64_t LineNumber() const { return m_nLine; }
 
 private:
-    bool Refill(std::string& error);
+    bool Refill();
+    // At the end of the source: the bytes after the last line end (in
+    // m_strJoined when `bJoined`) as the last line, if there are any.
+    bool LastLine(std::string_view& line, bool bJoined);
     void FindMark();
-    bool Fail(std::string_view reason, std::string& error);
+    bool Fail(std::string_view reason);
 
     IByteSource& m_source;
     std::unique_ptr<char[]> m_block;
