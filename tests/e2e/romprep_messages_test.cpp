@@ -46,11 +46,13 @@ TEST_F(ToolchainOrder, EachFailureHasItsMessageAndExitStatus)
         {{Ini(), "--binary-at", "0x4000", In("empty.bin")}, "romprep: " + In("empty.bin") + ": empty file\n"},
         {{Ini(), In("bad.s19")}, "romprep: " + In("bad.s19") + ": line 1: checksum error\n"},
         {{Ini(), In("low.s19")},
-         "romprep: " + In("low.s19") + ": data at 0x000000-0x000002 lies outside the ROM 0x004000-0x023FFF; if the "
-             "image was linked for other addresses, --offset 0x004000 before it moves it into the ROM\n"},
+         "romprep: " + In("low.s19")
+             + ": data at 0x000000-0x000002 lies outside the ROM 0x004000-0x023FFF; if the "
+               "image was linked for other addresses, --offset 0x004000 before it moves it into the ROM\n"},
         {{Ini(), "--offset", "-0x5000", app},
          "romprep: " + app + ": --offset -0x005000 moves data at 0x004000 out of the 64-bit address space\n"},
-        {{"-o", Ini(), Ini(), app}, "romprep: " + Ini() + " is the device INI file " + Ini() + "; give another -o OUT\n"},
+        {{"-o", Ini(), Ini(), app},
+         "romprep: " + Ini() + " is the device INI file " + Ini() + "; give another -o OUT\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = Romprep(c.args);

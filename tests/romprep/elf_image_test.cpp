@@ -20,7 +20,6 @@
 namespace {
 
 using romprep::ReadElfImage;
-using romprep_test::Took;
 using romprep_test::CountingByteSource;
 using romprep_test::ElfBuilder;
 using romprep_test::ElfField;
@@ -31,6 +30,7 @@ using romprep_test::ReadOutcome;
 using romprep_test::RecordingSink;
 using romprep_test::RunTool;
 using romprep_test::SegmentField;
+using romprep_test::Took;
 using test_support::ReadFileBytes;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;

@@ -52,10 +52,7 @@ bool AddressViews::Data(std::uint64_t address, const std::uint8_t* bytes, std::s
     return bAnyLeft;
 }
 
-Status AddressViews::Stopped() const
-{
-    return m_staged.empty() ? m_rom.Stopped() : m_staged.front().image->Stopped();
-}
+Status AddressViews::Stopped() const { return m_staged.empty() ? m_rom.Stopped() : m_staged.front().image->Stopped(); }
 
 std::string AddressViews::Outside(const Staged& staged) const
 {
@@ -101,9 +98,10 @@ Status AddressViews::NoViewFits(bool bBothFit) const
     const std::string offsets = HexAddress(0) + "-" + HexAddress(m_rom.Size() - 1);
     if (bBothFit) {
         const RomImage::InputSummary& input = m_staged.front().image->Inputs().back();
-        return Status::Failure(m_strName + ": its data at " + HexAddress(input.low) + "-" + HexAddress(input.high)
-                               + " lies in the ROM " + rom + " as absolute addresses and in " + offsets
-                               + " relative to the ROM's start; choose with --addresses absolute or --addresses relative");
+        return Status::Failure(
+            m_strName + ": its data at " + HexAddress(input.low) + "-" + HexAddress(input.high) + " lies in the ROM "
+            + rom + " as absolute addresses and in " + offsets
+            + " relative to the ROM's start; choose with --addresses absolute or --addresses relative");
     }
     // No view holds it: the bytes the image gives twice, differently, are
     // wrong in every view; otherwise each view has data outside.

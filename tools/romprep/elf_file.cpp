@@ -89,11 +89,11 @@ Status CheckTablesInFile(ElfFile& file)
 {
     if (file.programCount != 0) {
         if (file.programEntrySize < file.layout->programHeaderSize)
-            return Status::Failure("program header entry size " + std::to_string(file.programEntrySize)
-                                   + " too small");
+            return Status::Failure("program header entry size " + std::to_string(file.programEntrySize) + " too small");
         // At most 2^32 - 1 entries of at most 65535 bytes: the product fits.
-        if (Status inFile = Check(RangeInFile(file.source, file.programTable, file.programCount * file.programEntrySize),
-                                  CutShort("program header table"));
+        if (Status inFile =
+                Check(RangeInFile(file.source, file.programTable, file.programCount * file.programEntrySize),
+                      CutShort("program header table"));
             !inFile)
             return inFile;
     }

@@ -84,7 +84,8 @@ Status ReadNameTable(SectionReading& reading)
     const Section& table = read.Value();
     if (table.type == kNoBitsSection || table.type == kNullSection)
         return Status::Failure("section name table " + std::to_string(index) + " holds no names");
-    if (Status inFile = Check(RangeInFile(reading.file.source, table.offset, table.size), CutShort("section name table"));
+    if (Status inFile =
+            Check(RangeInFile(reading.file.source, table.offset, table.size), CutShort("section name table"));
         !inFile)
         return inFile;
     reading.bNames = true;

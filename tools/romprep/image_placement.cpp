@@ -37,8 +37,7 @@ bool ImagePlacement::Data(std::uint64_t address, const std::uint8_t* bytes, std:
     if (count == 0)
         return true;
     const std::uint64_t last = address + (count - 1);
-    if (m_offset.amount != 0 || !m_given.bAny || address < m_given.first || address < m_romFirst
-        || last > m_romLast)
+    if (m_offset.amount != 0 || !m_given.bAny || address < m_given.first || address < m_romFirst || last > m_romLast)
         return PlaceOther(address, bytes, count);
     if (last > m_given.last)
         m_given.last = last;
@@ -69,10 +68,7 @@ bool ImagePlacement::Pass(std::uint64_t address, const std::uint8_t* bytes, std:
     return false;
 }
 
-Status ImagePlacement::Stopped() const
-{
-    return m_strError.empty() ? m_rom.Stopped() : Status::Failure(m_strError);
-}
+Status ImagePlacement::Stopped() const { return m_strError.empty() ? m_rom.Stopped() : Status::Failure(m_strError); }
 
 void ImagePlacement::Note(std::uint64_t raw, std::uint64_t first, std::uint64_t last)
 {

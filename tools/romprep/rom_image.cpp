@@ -318,8 +318,8 @@ Status RomImage::EndInput() const
     const std::string ranges = OutsideRanges();
     if (ranges.empty())
         return Status::Ok();
-    return Status::Failure(m_inputs.back().name + ": data at " + ranges + " lies outside the ROM "
-                           + HexAddress(m_first) + "-" + HexAddress(m_first + m_bytes.size() - 1));
+    return Status::Failure(m_inputs.back().name + ": data at " + ranges + " lies outside the ROM " + HexAddress(m_first)
+                           + "-" + HexAddress(m_first + m_bytes.size() - 1));
 }
 
 } // namespace romprep

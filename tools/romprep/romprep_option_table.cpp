@@ -29,12 +29,12 @@ struct ArgumentParse {
 using ApplyOption = Status (*)(ArgumentParse& parse, const std::string& value);
 
 struct OptionEntry {
-    const char* name;       // "--output"
-    const char* shortName;  // "-o", or nullptr; one with a value may be glued to it (-oOUT)
-    bool bShortShown;       // whether --help names the short name too
-    const char* valueName;  // "OUT" in --help; nullptr: the option takes no value
+    const char* name;      // "--output"
+    const char* shortName; // "-o", or nullptr; one with a value may be glued to it (-oOUT)
+    bool bShortShown;      // whether --help names the short name too
+    const char* valueName; // "OUT" in --help; nullptr: the option takes no value
     ApplyOption apply;
-    const char* help;       // its text in --help, lines parted by '\n'
+    const char* help; // its text in --help, lines parted by '\n'
 };
 
 Status TakeOutput(ArgumentParse& parse, const std::string& value)
@@ -294,10 +294,11 @@ std::string RomprepUsage()
                        "\n";
     for (const OptionEntry& entry : kOptions)
         text += OptionHelp(entry);
-    return text + "\n"
-                  "Prints each image's bytes and range, the ROM, the bytes filled, and the\n"
-                  "16-bit sum and CRC-32 of the whole ROM image. Exit status 0, or 1 after an\n"
-                  "error. See romprep(1).\n";
+    return text
+        + "\n"
+          "Prints each image's bytes and range, the ROM, the bytes filled, and the\n"
+          "16-bit sum and CRC-32 of the whole ROM image. Exit status 0, or 1 after an\n"
+          "error. See romprep(1).\n";
 }
 
 } // namespace romprep

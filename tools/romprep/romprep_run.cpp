@@ -33,8 +33,8 @@ struct Placing {
 };
 
 // The reader of the image's format over the file.
-Status ReadImageAs(ImageFormat format, const ImageArgument& image, const RomprepOptions& options,
-                   IByteSource& source, IDataSink& sink)
+Status ReadImageAs(ImageFormat format, const ImageArgument& image, const RomprepOptions& options, IByteSource& source,
+                   IDataSink& sink)
 {
     TextImageOptions text;
     text.bMissingEndAccepted = options.bMissingEndAccepted;
@@ -54,7 +54,8 @@ Expected<ImageFormat> DetectFormat(const ImageArgument& image, FileByteSource& s
     if (source.Failed())
         return Status::Failure(image.path + ": read error");
     if (!image.binaryAt && format == ImageFormat::Unknown)
-        return Status::Failure(image.path
+        return Status::Failure(
+            image.path
             + ": not an image in a known format (S-records, Intel HEX, ELF; raw binary needs --binary-at ADDRESS)");
     return format;
 }
