@@ -132,8 +132,7 @@ Status Decode(const CCommand& c)
     CTextInputFile file;
     if (!file.Open(in, false))
         return Failure(in, kCannotOpen);
-    return WriteFileInPlace(c.m_aFiles[1],
-                            [&](CRawOutputFile& out) { return ScrambleInto(out, file, in, c.m_nMask); });
+    return WriteFileInPlace(c.m_aFiles[1], [&](CRawOutputFile& out) { return ScrambleInto(out, file, in, c.m_nMask); });
 }
 
 Status Encode(const CCommand& c)
