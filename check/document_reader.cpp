@@ -6,6 +6,8 @@
 #include "model/decimal_text.h"
 #include "check/check_engine.h"
 #include "platform/file_system.h"
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
 
 
 int g_bOptionError = 0;
@@ -44,13 +46,6 @@ std::string DocumentFileName()
     return parts.fname + parts.ext;
 }
 
-void CutAtLineEnd(std::string& line)
-{
-    const std::size_t at = line.find('\n');
-    if (at != std::string::npos)
-        line.erase(at);
-}
-
 void WriteDocumentLine(const std::string& text)
 {
     WriteText(g_engine.m_fileTarget, text + "\r\n");
@@ -59,7 +54,7 @@ void WriteDocumentLine(const std::string& text)
 bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
                        int category, int code)
 {
-    CutAtLineEnd(line);
+    text::CutAtLineEnd(line);
     if (!bModelLineSeen) {
         const std::string word = FirstWord(line, 1);
         if (!word.empty()) {
@@ -73,18 +68,6 @@ bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::strin
     }
     WriteDocumentLine(line);
     return true;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsLetterOrDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace document
@@ -116,7 +99,7 @@ int CDataChecker::ScanWord(const std::string& text, int position)
     while (at(i) == ' ')
         ++i;
     const int first = i;
-    while (document::IsLetterOrDigit(at(i)))
+    while (text::IsLetterOrDigit(at(i)))
         ++i;
     g_engine.m_nLinePos = i;
     return first;

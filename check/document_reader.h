@@ -42,9 +42,6 @@ std::string FirstWord(const std::string& text, std::size_t from);
 // an unpack run.
 std::string DocumentFileName();
 
-// Cuts the line before its first LF.
-void CutAtLineEnd(std::string& line);
-
 // Writes one line of the copy: the text (without line end) and CR LF.
 void WriteDocumentLine(const std::string& text);
 
@@ -55,9 +52,5 @@ void WriteDocumentLine(const std::string& text);
 // and false is returned.
 bool AcceptCommentLine(std::string& line, bool& bModelLineSeen, const std::string& modelWord,
                        int category, int code);
-
-bool IsLetterOrDigit(char c);
-bool IsHexDigit(char c);
-bool IsDigit(char c);
 
 } // namespace document

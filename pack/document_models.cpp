@@ -7,8 +7,9 @@
 #include "check/check_engine.h"
 #include "pack/packed_format.h"
 #include "platform/file_system.h"
-
-#include <cctype>
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
+#include "text/words.h"
 
 namespace {
 
@@ -20,18 +21,7 @@ constexpr int kSegmentDocument = 2;
 
 std::string UpperTail(const std::string& text, std::size_t count)
 {
-    std::string tail = text.size() >= count ? text.substr(text.size() - count) : std::string();
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return tail;
-}
-
-std::string WithoutLineEnd(std::string line)
-{
-    const std::size_t at = line.find('\n');
-    if (at != std::string::npos)
-        line.erase(at);
-    return line;
+    return text::UpperAscii(text.size() >= count ? text.substr(text.size() - count) : std::string());
 }
 
 // The file name and extension of a path, without its folder.
@@ -60,7 +50,7 @@ int CDataChecker::ClassifyDocumentName(const std::string& path)
 
 std::string CDataChecker::ExtractModelName(const std::string& text)
 {
-    const std::vector<std::string> words = SplitBlankWords(text);
+    const std::vector<std::string> words = text::SplitAtBlanks(text);
     if (words.empty())
         return std::string();
     if (words[0] == "*")
@@ -88,7 +78,8 @@ int CDataChecker::CheckDocumentModels()
             g_engine.m_fileSource.Close();
             return 0;
         }
-        if (ExtractModelName(WithoutLineEnd(first)) != ExtractModelName(g_deviceInfo.m_strModelName)) {
+        const std::string firstLine(text::BeforeLineEnd(first));
+        if (ExtractModelName(firstLine) != ExtractModelName(g_deviceInfo.m_strModelName)) {
             g_engine.m_szLine = NameAndExtension(file->m_strPath);
             if (cls == kOptionDocument)
                 ReportDataError(DATA_ERROR_OPTION, OPTION_ERROR_MODEL_NAME);

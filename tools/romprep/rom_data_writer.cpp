@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
+#include "platform/temporary_names.h"
 
 #include <cstring>
 #include <vector>
@@ -146,7 +147,7 @@ bool WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const st
 {
     CRawOutputFile file;
     std::vector<std::string> createdFolders;
-    const bool bOpened = CreateOutputWithFolders(file, path, "RomPrep.tmp", createdFolders) != 0;
+    const bool bOpened = CreateOutputWithFolders(file, path, platform::kRomprepTemporaryBase, createdFolders) != 0;
     // An output given up leaves the earlier file as it was.
     const bool bWritten = bOpened && FormatPieces(target, rom, [&file](const char* data, std::size_t size) {
         return file.Write(data, size) != 0;
