@@ -3,7 +3,9 @@
 // take the letters of either case, some upper case only (the ROM records a
 // checker reads, the readable description); each caller says which.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace text {
@@ -14,16 +16,30 @@ enum class HexLetters {
     EitherCase, // "A" to "F" and "a" to "f"
 };
 
+// The value of every byte as a digit, -1 for a byte that is none: one look-up
+// a character in the readers' inner loops.
+template <HexLetters kLetters>
+inline constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        int value = -1;
+        if (c >= '0' && c <= '9')
+            value = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            value = c - 'A' + 10;
+        else if (kLetters == HexLetters::EitherCase && c >= 'a' && c <= 'f')
+            value = c - 'a' + 10;
+        values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(value);
+    }
+    return values;
+}();
+
 // 0 to 15 for a digit, -1 for every other character.
 constexpr int HexDigitValue(char c, HexLetters letters)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (letters == HexLetters::EitherCase && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    const std::array<std::int8_t, 256>& values =
+        letters == HexLetters::Upper ? kHexDigitValues<HexLetters::Upper> : kHexDigitValues<HexLetters::EitherCase>;
+    return values[static_cast<unsigned char>(c)];
 }
 
 constexpr bool IsHexDigit(char c, HexLetters letters) { return HexDigitValue(c, letters) >= 0; }
@@ -34,7 +50,7 @@ constexpr int HexPairValue(char high, char low, HexLetters letters)
 {
     const int h = HexDigitValue(high, letters);
     const int l = HexDigitValue(low, letters);
-    return h < 0 || l < 0 ? -1 : h * 16 + l;
+    return (h | l) < 0 ? -1 : h * 16 + l;
 }
 
 // The index of the first character of `text` that is no digit, or its
