@@ -53,6 +53,10 @@ constexpr int HexPairValue(char high, char low, HexLetters letters)
     return (h | l) < 0 ? -1 : h * 16 + l;
 }
 
+// The upper-case digit of the low four bits of `value`, as the programs
+// write their hexadecimal text.
+constexpr char UpperHexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0x0Fu]; }
+
 // The index of the first character of `text` that is no digit, or its
 // length when all are.
 std::size_t HexDigitsEnd(std::string_view text, HexLetters letters);

@@ -61,6 +61,14 @@ TEST(HexDigitValue, EveryByteAndEveryPair)
     }
 }
 
+TEST(UpperHexDigit, TheLowFourBitsAsTheProgramsWriteThem)
+{
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    for (unsigned value = 0; value < 0x120; ++value)
+        EXPECT_EQ(text::UpperHexDigit(value), kDigits[value % 16]) << value;
+    EXPECT_EQ(text::UpperHexDigit(0xFFFFFFFAu), 'A');
+}
+
 struct EndCase {
     std::string_view text;
     std::size_t upper;

@@ -10,6 +10,7 @@
 
 #include "image_reader.h"
 #include "text_lines.h"
+#include "text/hex_digits.h"
 
 #include <algorithm>
 #include <array>
@@ -45,11 +46,10 @@ struct HexRecord {
 // two upper-case digits.
 std::string TypeProblem(const char* what, std::uint8_t type)
 {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = what;
-    text += kDigits[type >> 4];
-    text += kDigits[type & 0x0F];
-    return text;
+    std::string problem = what;
+    problem += text::UpperHexDigit(type >> 4u);
+    problem += text::UpperHexDigit(type);
+    return problem;
 }
 
 // Parses a line without its trailing blanks into `record`, whose data then

@@ -4,6 +4,7 @@
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 #include "platform/temporary_names.h"
+#include "text/hex_digits.h"
 
 #include <cstring>
 #include <vector>
@@ -27,10 +28,9 @@ struct HexPairTable {
     char pairs[512];
     HexPairTable()
     {
-        static const char digits[] = "0123456789ABCDEF";
-        for (int b = 0; b < 256; ++b) {
-            pairs[2 * b] = digits[b >> 4];
-            pairs[2 * b + 1] = digits[b & 0xF];
+        for (unsigned b = 0; b < 256; ++b) {
+            pairs[2 * b] = text::UpperHexDigit(b >> 4);
+            pairs[2 * b + 1] = text::UpperHexDigit(b);
         }
     }
 };
