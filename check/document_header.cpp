@@ -5,11 +5,11 @@
 // checker that follows reads the data from its first line. Nothing is
 // written.
 
+#include "check/check_engine.h"
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "check/check_engine.h"
 #include "text/ascii_case.h"
 #include "text/line_cut.h"
 

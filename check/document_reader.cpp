@@ -1,9 +1,9 @@
 #include "check/document_reader.h"
 
+#include "check/check_engine.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
 #include "model/decimal_text.h"
-#include "check/check_engine.h"
 #include "platform/file_system.h"
 #include "text/ascii_case.h"
 #include "text/line_cut.h"

@@ -2,11 +2,11 @@
 // the lines follow the order of the definitions, each definition has its
 // line, and every selection lies within the definition's bounds.
 
+#include "check/check_engine.h"
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "check/check_engine.h"
 #include "text/ascii_case.h"
 #include "text/line_cut.h"
 #include "text/words.h"

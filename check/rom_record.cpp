@@ -1,9 +1,9 @@
 #include "check/rom_record.h"
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
-#include "check/check_engine.h"
 #include "text/hex_digits.h"
 #include "text/hex_pairs.h"
 
@@ -164,10 +164,7 @@ int CDataChecker::ReadRomRecord()
     return kind;
 }
 
-int CDataChecker::HexDigitValue(char c)
-{
-    return text::HexDigitValue(c, text::HexLetters::Upper);
-}
+int CDataChecker::HexDigitValue(char c) { return text::HexDigitValue(c, text::HexLetters::Upper); }
 
 int CDataChecker::ReadHexByte()
 {

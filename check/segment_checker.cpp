@@ -3,12 +3,12 @@
 // used twice and each inside a permitted address range, and one permitted
 // output specification letter right before the line end.
 
+#include "check/check_engine.h"
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
 #include "model/hex_text.h"
-#include "check/check_engine.h"
 #include "text/hex_digits.h"
 #include "text/line_cut.h"
 

@@ -10,8 +10,8 @@
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "check/source_read.h"
 #include "check/rom_record.h"
+#include "check/source_read.h"
 #include "text/ascii_case.h"
 #include "text/hex_digits.h"
 

@@ -35,9 +35,8 @@ bool Exists(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES; }
 // NTFS lists a folder by name, comparing upper-cased characters.
 bool NtfsBefore(const std::wstring& a, const std::wstring& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-        return text::UpperAscii(x) < text::UpperAscii(y);
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](wchar_t x, wchar_t y) { return text::UpperAscii(x) < text::UpperAscii(y); });
 }
 
 class Win32FileSystem final : public IFileSystem {

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-const char* const kTemporaryBases[6] = {kPackTemporaryBase,    kUnpackTemporaryBase,   kRomprepTemporaryBase,
-                                        kDeviniTemporaryBase,  kSrecconvTemporaryBase, kSettingsTemporaryBase};
+const char* const kTemporaryBases[6] = {kPackTemporaryBase,   kUnpackTemporaryBase,   kRomprepTemporaryBase,
+                                        kDeviniTemporaryBase, kSrecconvTemporaryBase, kSettingsTemporaryBase};
 
 std::string TemporaryName(const std::string& base, unsigned long pid, unsigned long n)
 {

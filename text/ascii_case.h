@@ -21,10 +21,7 @@ constexpr bool IsLetterOrDigit(char c) { return IsAsciiLetter(c) || IsDigit(c); 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // White space as the C library's "C" locale has it: space, tab, LF, VT, FF
 // and CR.
-constexpr bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+constexpr bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // "A" to "Z" become "a" to "z" and back; every other character stays.
 constexpr char LowerAscii(char c) { return IsUpperAscii(c) ? static_cast<char>(c - 'A' + 'a') : c; }

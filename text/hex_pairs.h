@@ -47,8 +47,7 @@ template <HexLetters kLetters, bool kStore>
     auto atLeast = [](std::uint64_t value, unsigned n) { return value + (0x80 - n) * kOnes; };
     const std::uint64_t folded = chars | kLetterFold<kLetters> * kOnes;
     const std::uint64_t digit = atLeast(chars, '0') & ~atLeast(chars, '9' + 1);
-    const std::uint64_t letter =
-        atLeast(folded, kFirstLetter<kLetters>) & ~atLeast(folded, kLastLetter<kLetters> + 1);
+    const std::uint64_t letter = atLeast(folded, kFirstLetter<kLetters>) & ~atLeast(folded, kLastLetter<kLetters> + 1);
     if ((chars & kHigh) != 0 || ((digit | letter) & kHigh) != kHigh)
         return false;
     // A digit's value is its low four bits, a letter's those plus 9.
@@ -90,8 +89,8 @@ template <HexLetters kLetters, bool kStore>
         _mm_add_epi8(_mm_and_si128(chars, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
     // Each 16-bit lane holds one pair, its first (high) digit in the low
     // byte: the lane becomes that pair's byte.
-    const __m128i values = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0xFF)), 4),
-                                        _mm_srli_epi16(nibbles, 8));
+    const __m128i values =
+        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0xFF)), 4), _mm_srli_epi16(nibbles, 8));
     if constexpr (kStore)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(values, values));
     // Every lane's high byte is 0, so summing all bytes sums the values.

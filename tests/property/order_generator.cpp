@@ -431,7 +431,8 @@ GeneratedOrder GenerateOrder(std::uint64_t seed)
             file.name = (r.Chance(30) ? Word(r, 1, 4) + " " : "") + Word(r, 1, 8) + (r.Chance(20) ? ".v2" : "")
                 + Extension(r, extensions);
         } while (!namesSoFar.insert(text::LowerAscii(file.name)).second
-                 || (NamesDocument(file.name) && (firstPacked == file.sections.end() || firstPacked->kind < KIND_FUNCTION_OPTION)));
+                 || (NamesDocument(file.name)
+                     && (firstPacked == file.sections.end() || firstPacked->kind < KIND_FUNCTION_OPTION)));
         order.files.push_back(file);
     }
 

@@ -29,10 +29,25 @@ struct DigitCase {
 // The edges of every range, and bytes from 0x80 on whose low seven bits
 // are digits.
 const DigitCase kDigitCases[] = {
-    {'0', 0, 0},   {'9', 9, 9},     {'A', 10, 10},  {'F', 15, 15}, {'a', -1, 10}, {'f', -1, 15},
-    {'G', -1, -1}, {'g', -1, -1},   {'/', -1, -1},  {':', -1, -1}, {'@', -1, -1}, {'`', -1, -1},
-    {'\0', -1, -1}, {'\n', -1, -1}, {' ', -1, -1},  {'x', -1, -1},
-    {static_cast<char>(0xB0), -1, -1}, {static_cast<char>(0xC1), -1, -1}, {static_cast<char>(0xE6), -1, -1},
+    {'0', 0, 0},
+    {'9', 9, 9},
+    {'A', 10, 10},
+    {'F', 15, 15},
+    {'a', -1, 10},
+    {'f', -1, 15},
+    {'G', -1, -1},
+    {'g', -1, -1},
+    {'/', -1, -1},
+    {':', -1, -1},
+    {'@', -1, -1},
+    {'`', -1, -1},
+    {'\0', -1, -1},
+    {'\n', -1, -1},
+    {' ', -1, -1},
+    {'x', -1, -1},
+    {static_cast<char>(0xB0), -1, -1},
+    {static_cast<char>(0xC1), -1, -1},
+    {static_cast<char>(0xE6), -1, -1},
 };
 
 TEST(HexDigitValue, TheEdgesOfEveryRange)
@@ -84,7 +99,9 @@ const EndCase kEndCases[] = {
     {"aB", 0, 2},
     {"FF\r", 2, 2},
     {std::string_view("F\0F", 3), 1, 1},
-    {"\xC1" "1", 0, 0},
+    {"\xC1"
+     "1",
+     0, 0},
 };
 
 TEST(HexDigitsEnd, TheFirstCharacterThatIsNoDigit)

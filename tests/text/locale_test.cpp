@@ -36,7 +36,7 @@ struct LocaleCase {
 };
 
 const LocaleCase kLocales[] = {
-    {"tr_TR", "ISO-8859-9", 'i', 0xDD}, // dotted capital I
+    {"tr_TR", "ISO-8859-9", 'i', 0xDD},  // dotted capital I
     {"tr_TR", "ISO-8859-9", 0xE7, 0xC7}, // c cedilla
     {"de_DE", "ISO-8859-1", 0xE4, 0xC4}, // a umlaut
 };

@@ -9,8 +9,8 @@
 // ends with its own end-of-file record.
 
 #include "image_reader.h"
-#include "text_lines.h"
 #include "text/hex_digits.h"
+#include "text_lines.h"
 
 #include <algorithm>
 #include <array>

@@ -19,7 +19,8 @@ bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& valu
     for (; at < text.size(); ++at) {
         const char c = text[at];
         const int value = base == 16 ? text::HexDigitValue(c, text::HexLetters::EitherCase)
-                                     : text::IsDigit(c) ? c - '0' : -1;
+            : text::IsDigit(c)       ? c - '0'
+                                     : -1;
         if (value < 0)
             return false;
         const auto digit = static_cast<unsigned>(value);
