@@ -24,20 +24,11 @@ int CheckOneName(const std::string& path, NameKind kind)
         ReportError(MSG_ILLEGAL_CHAR, path);
         return 0;
     }
-    if (!HasFolderSeparator(path)) {
-        ReportError(MSG_FILE_NAME, path);
-        return 0;
-    }
-    switch (CheckNameAgainstModel(GetNamePart(path), path, kind)) {
-    case NAME_MATCH:
+    int message = MSG_FILE_NAME;
+    if (NameFitsModel(path, path, kind, message))
         return 1;
-    case NAME_ILLEGAL_CHAR:
-        ReportError(MSG_ILLEGAL_CHAR, path);
-        return 0;
-    default:
-        ReportError(MSG_FILE_NAME, path);
-        return 0;
-    }
+    ReportError(message, path);
+    return 0;
 }
 
 // The packed file's name: it must hold a folder separator before anything

@@ -14,6 +14,7 @@
 #include "pack/packer.h"
 #include "pack/unpacker.h"
 #include "state/run_state.h"
+#include "text/ascii_case.h"
 
 namespace {
 
@@ -42,16 +43,9 @@ std::string ExtensionOf(const std::string& path)
 template <typename Focus>
 int CheckDialogName(const std::string& text, const std::string& modelPath, NameKind kind, Focus focus)
 {
-    int code = -1;
-    if (!HasFolderSeparator(text)) {
-        code = MSG_FILE_NAME;
-    } else {
-        switch (CheckNameAgainstModel(GetNamePart(text), modelPath, kind)) {
-        case NAME_MATCH: return 1;
-        case NAME_ILLEGAL_CHAR: code = MSG_ILLEGAL_CHAR; break;
-        default: code = MSG_FILE_NAME; break;
-        }
-    }
+    int code = MSG_FILE_NAME;
+    if (NameFitsModel(text, modelPath, kind, code))
+        return 1;
     ReportError(code, text);
     focus();
     return 0;
@@ -234,7 +228,7 @@ void ReplaceEntryByChoice(IFileListDialog& dialog, IUserPrompts& prompts, const 
         std::string chosen;
         if (!prompts.ChooseFile(request, chosen))
             return;
-        if (UpperAscii(ExtensionOf(chosen)) == UpperAscii(extension)) {
+        if (text::EqualIgnoringAsciiCase(ExtensionOf(chosen), extension)) {
             dialog.SetEntry(selected, chosen);
             return;
         }
@@ -322,7 +316,7 @@ CPasswordFilter FilterPassword(const std::string& current, std::string& lastVali
     std::size_t i = 0;
     for (; i < current.size(); ++i) {
         const char c = current[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        if (!text::IsLetterOrDigit(c))
             break;
     }
     // Each text is part of a password: the one it replaces is wiped, not

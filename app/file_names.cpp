@@ -1,5 +1,8 @@
 #include "app/file_names.h"
 
+#include "check/messages.h"
+#include "text/ascii_case.h"
+
 #include <cstddef>
 
 using platform::PathStyle;
@@ -57,18 +60,13 @@ std::size_t LastNameSeparator(const std::string& path, PathStyle style)
     return std::string::npos;
 }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Compares at most `count` characters ignoring letter case; a text that ends
 // first agrees only when the other ends at the same place.
 bool EqualNoCase(const std::string& a, const std::string& b, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        const char ca = i < a.size() ? LowerAscii(a[i]) : '\0';
-        const char cb = i < b.size() ? LowerAscii(b[i]) : '\0';
+        const char ca = i < a.size() ? text::LowerAscii(a[i]) : '\0';
+        const char cb = i < b.size() ? text::LowerAscii(b[i]) : '\0';
         if (ca != cb)
             return false;
         if (ca == '\0')
@@ -274,10 +272,15 @@ NameCheck CheckNameAgainstModel(const std::string& enteredName, const std::strin
     return CheckNameAgainstModel(enteredName, modelPath, kind, platform::HostPathStyle());
 }
 
-std::string UpperAscii(std::string text)
+bool NameFitsModel(const std::string& path, const std::string& modelPath, NameKind kind, int& message)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    message = MSG_FILE_NAME;
+    if (!HasFolderSeparator(path))
+        return false;
+    switch (CheckNameAgainstModel(GetNamePart(path), modelPath, kind)) {
+    case NAME_MATCH: return true;
+    case NAME_ILLEGAL_CHAR: message = MSG_ILLEGAL_CHAR; return false;
+    case NAME_ERROR: break;
+    }
+    return false;
 }

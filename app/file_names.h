@@ -106,14 +106,19 @@ NameCheck CheckNameAgainstModel(const std::string& enteredName, const std::strin
 NameCheck CheckNameAgainstModel(const std::string& enteredName, const std::string& modelPath, NameKind kind,
                                 platform::PathStyle style);
 
+// The name check of every path the user gives for a file of the model, in a
+// batch run and in the dialogs alike: the path must hold a folder separator
+// and its name part must fit the model's path (CheckNameAgainstModel).
+// Returns true when it does; else false, with the message to report in
+// `message`: MSG_ILLEGAL_CHAR for a character a name must not hold,
+// MSG_FILE_NAME for every other failure.
+bool NameFitsModel(const std::string& path, const std::string& modelPath, NameKind kind, int& message);
+
 // The text after the last folder separator of the path, or all of it when it
 // has none (Windows style: after the last "\"; POSIX: after the last "\" or
 // "/").
 std::string GetNamePart(const std::string& path);
 std::string GetNamePart(const std::string& path, platform::PathStyle style);
-
-// The text with its ASCII letters in upper case.
-std::string UpperAscii(std::string text);
 
 // Whether the path holds a folder separator (Windows style: a "\"; POSIX: a
 // "\" or "/"), as the batch run and the dialogs require of a chosen path.

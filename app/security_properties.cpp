@@ -3,6 +3,7 @@
 #include "model/decimal_text.h"
 #include "platform/file_system.h"
 #include "platform/text_input_file.h"
+#include "text/line_cut.h"
 
 #include <cstddef>
 
@@ -45,12 +46,8 @@ public:
                 return 0;
             }
             bAny = true;
-            if (!piece.empty() && piece.back() == '\n') {
-                piece.pop_back();
-                line += piece;
+            if (text::AppendLinePiece(line, piece))
                 return 1;
-            }
-            line += piece;
         }
         // A line cut short by a failed read is not taken.
         return bAny && !m_file.HasReadError() ? 1 : 0;

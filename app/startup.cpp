@@ -13,8 +13,11 @@
 #include "model/device_ini.h"
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
+#include "platform/temporary_names.h"
 #include "platform/text_input_file.h"
 #include "state/run_state.h"
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
 
 #include <cstddef>
 #ifndef _WIN32
@@ -27,7 +30,7 @@ std::string g_strSettingsPath;
 namespace {
 
 constexpr const char* kSettingsName = "ravelist.ini";
-constexpr const char* kSettingsTempName = "ravelist.ini.tmp";
+constexpr const char* kSettingsTempName = platform::kSettingsTemporaryBase;
 constexpr const char* kSettingsProbeName = "ravelist.probe";
 
 // The longest first line of the settings file that is taken for a path: far
@@ -48,14 +51,9 @@ int ReadSettingsLine(std::string& line)
     if (g_strSettingsPath.empty() || !file.Open(g_strSettingsPath))
         return 0;
     std::string piece;
-    while (line.size() <= kSettingsLineMax && file.ReadString(piece, 4096)) {
-        if (!piece.empty() && piece.back() == '\n') {
-            piece.pop_back();
-            line += piece;
+    while (line.size() <= kSettingsLineMax && file.ReadString(piece, 4096))
+        if (text::AppendLinePiece(line, piece))
             break;
-        }
-        line += piece;
-    }
     const bool bWhole = line.size() <= kSettingsLineMax && !file.HasReadError();
     file.Close();
     if (!bWhole) {
@@ -196,12 +194,12 @@ std::string IniLoadFailureMessage(IniReadFault fault, const std::string& path)
 
 std::string LoadedIniPath(const std::string& path, platform::PathStyle style)
 {
-    return style == platform::PathStyle::Windows ? UpperAscii(path) : path;
+    return style == platform::PathStyle::Windows ? text::UpperAscii(path) : path;
 }
 
 std::string MakeWindowTitle(const std::string& iniPath, platform::PathStyle style)
 {
-    std::string name = UpperAscii(GetNamePart(iniPath, style));
+    std::string name = text::UpperAscii(GetNamePart(iniPath, style));
     const std::size_t dot = HasFolderSeparator(iniPath, style) ? name.rfind('.') : name.find('.');
     if (dot != std::string::npos)
         name.erase(dot);

@@ -5,11 +5,13 @@
 // checker that follows reads the data from its first line. Nothing is
 // written.
 
+#include "check/check_engine.h"
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "check/check_engine.h"
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
 
 #include <cstdint>
 #include <string>
@@ -23,12 +25,12 @@ namespace {
 bool FindVersionText(const std::string& line, std::string& version)
 {
     std::string text = line;
-    document::CutAtLineEnd(text);
+    text::CutAtLineEnd(text);
     const std::size_t dot = text.find('.');
     if (dot == std::string::npos)
         return false;
     std::size_t start = dot;
-    while (start > 0 && document::IsDigit(text[start - 1]))
+    while (start > 0 && text::IsDigit(text[start - 1]))
         --start;
     if (start == dot) {
         start = text.find_first_of("0123456789", dot + 1);

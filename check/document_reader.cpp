@@ -1,10 +1,12 @@
 #include "check/document_reader.h"
 
+#include "check/check_engine.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
 #include "model/decimal_text.h"
-#include "check/check_engine.h"
 #include "platform/file_system.h"
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
 
 namespace document {
 
@@ -38,13 +40,6 @@ std::string DocumentFileName(const CDataChecker& checker)
     return parts.fname + parts.ext;
 }
 
-void CutAtLineEnd(std::string& line)
-{
-    const std::size_t at = line.find('\n');
-    if (at != std::string::npos)
-        line.erase(at);
-}
-
 void WriteDocumentLine(const std::string& text)
 {
     WriteText(g_engine.m_fileTarget, text + "\r\n");
@@ -56,7 +51,7 @@ template <class Code>
 bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
                          const std::string& modelWord, Code code)
 {
-    CutAtLineEnd(line);
+    text::CutAtLineEnd(line);
     if (!bModelLineSeen) {
         const std::string word = FirstWord(line, 1);
         if (!word.empty()) {
@@ -84,18 +79,6 @@ bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bMo
                        const std::string& modelWord, SegmentErrorCode code)
 {
     return AcceptCommentLineOf(checker, line, bModelLineSeen, modelWord, code);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsLetterOrDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace document
@@ -127,7 +110,7 @@ int CDataChecker::ScanWord(const std::string& text, int position)
     while (at(i) == ' ')
         ++i;
     const int first = i;
-    while (document::IsLetterOrDigit(at(i)))
+    while (text::IsLetterOrDigit(at(i)))
         ++i;
     g_engine.m_nLinePos = i;
     return first;

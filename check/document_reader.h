@@ -38,9 +38,6 @@ std::string FirstWord(const std::string& text, std::size_t from);
 // unpack.
 std::string DocumentFileName(const CDataChecker& checker);
 
-// Cuts the line before its first LF.
-void CutAtLineEnd(std::string& line);
-
 // Writes one line of the copy: the text (without line end) and CR LF.
 void WriteDocumentLine(const std::string& text);
 
@@ -53,9 +50,5 @@ bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bMo
                        const std::string& modelWord, OptionErrorCode code);
 bool AcceptCommentLine(const CDataChecker& checker, std::string& line, bool& bModelLineSeen,
                        const std::string& modelWord, SegmentErrorCode code);
-
-bool IsLetterOrDigit(char c);
-bool IsHexDigit(char c);
-bool IsDigit(char c);
 
 } // namespace document

@@ -2,11 +2,14 @@
 // the lines follow the order of the definitions, each definition has its
 // line, and every selection lies within the definition's bounds.
 
+#include "check/check_engine.h"
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
-#include "check/check_engine.h"
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
+#include "text/words.h"
 
 #include <cstdio>
 #include <vector>
@@ -25,43 +28,15 @@ std::string BoundText(WORD value, bool withLineEnd)
     return text;
 }
 
-// The tokens of the line from its first non-blank character, split at runs
-// of blanks.
-std::vector<std::string> SplitAtBlanks(const std::string& line)
-{
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ')
-            ++i;
-        if (i >= line.size())
-            break;
-        const std::size_t begin = i;
-        while (i < line.size() && line[i] != ' ')
-            ++i;
-        tokens.push_back(line.substr(begin, i - begin));
-    }
-    return tokens;
-}
-
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 std::string TrimmedUpper(const std::string& line)
 {
     std::size_t begin = 0;
     std::size_t end = line.size();
-    while (begin < end && IsWhiteSpace(line[begin]))
+    while (begin < end && text::IsCSpace(line[begin]))
         ++begin;
-    while (end > begin && IsWhiteSpace(line[end - 1]))
+    while (end > begin && text::IsCSpace(line[end - 1]))
         --end;
-    std::string out = line.substr(begin, end - begin);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return text::UpperAscii(line.substr(begin, end - begin));
 }
 
 std::string OptionPrefix(WORD number)
@@ -108,7 +83,7 @@ int CDataChecker::CheckSelections()
 {
     static const COptionDef kNoOption;
     const COptionDef& def = g_engine.m_cursor.m_pOption ? *g_engine.m_cursor.m_pOption : kNoOption;
-    const std::vector<std::string> tokens = SplitAtBlanks(g_engine.m_szLine);
+    const std::vector<std::string> tokens = text::SplitAtBlanks(g_engine.m_szLine);
 
     unsigned k = 1;
     for (std::size_t i = 1; i < tokens.size(); ++i) {
@@ -152,7 +127,7 @@ int CDataChecker::CheckOptionData()
             section = &document::CurrentSection();
             if (!CheckSelections())
                 return 0;
-            document::CutAtLineEnd(line);
+            text::CutAtLineEnd(line);
             const std::string upper = TrimmedUpper(line);
             const std::size_t n = accepted.size();
             if (n >= section->m_aOptions.size()) {
@@ -176,7 +151,7 @@ int CDataChecker::CheckOptionData()
         }
 
         case DOC_END_MARK:
-            document::CutAtLineEnd(line);
+            text::CutAtLineEnd(line);
             if (accepted.size() < section->m_aOptions.size()) {
                 line.clear();
                 ReportOptionError(OPTION_ERROR_MASK_NOT_ENOUGH);

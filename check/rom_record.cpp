@@ -1,16 +1,12 @@
 #include "check/rom_record.h"
 
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/source_read.h"
-#include "check/check_engine.h"
+#include "text/hex_digits.h"
+#include "text/hex_pairs.h"
 
-#include <array>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstddef>
 #include <cstdint>
 
@@ -51,92 +47,29 @@ int ClassifyIntelRecord()
     return REC_ERROR;
 }
 
-// The two characters of a pair as one 16-bit number, in the host's byte
-// order, so that a pair is read from the line in one load.
-std::uint16_t PairKey(const unsigned char* pair)
-{
-    std::uint16_t key;
-    std::memcpy(&key, pair, sizeof key);
-    return key;
-}
-
-// The value of every pair of characters as one byte, indexed by PairKey:
-// 0 to 255 when both are digits by HexDigitValue, else -1.
-const std::array<std::int16_t, 65536>& PairValues()
-{
-    static const std::array<std::int16_t, 65536> table = [] {
-        std::array<std::int16_t, 65536> values{};
-        for (int first = 0; first < 256; ++first) {
-            for (int second = 0; second < 256; ++second) {
-                const unsigned char pair[2] = {static_cast<unsigned char>(first), static_cast<unsigned char>(second)};
-                const int high = CDataChecker::HexDigitValue(static_cast<char>(first));
-                const int low = CDataChecker::HexDigitValue(static_cast<char>(second));
-                values[PairKey(pair)] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
-            }
-        }
-        return values;
-    }();
-    return table;
-}
-
-#if defined(__SSE2__)
-// The sum of the eight bytes that the sixteen characters at text spell,
-// or -1 when any of them is not a digit by HexDigitValue ('0' to '9', 'A'
-// to 'F'); the pair-by-pair loop then finds which one.
-int SumEightPairs(const unsigned char* text)
-{
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    // Compares are signed: a byte from 0x80 on is negative and in neither range.
-    auto inRange = [&chars](char first, char last) {
-        return _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8(static_cast<char>(first - 1))),
-                             _mm_cmplt_epi8(chars, _mm_set1_epi8(static_cast<char>(last + 1))));
-    };
-    const __m128i letters = inRange('A', 'F');
-    if (_mm_movemask_epi8(_mm_or_si128(inRange('0', '9'), letters)) != 0xFFFF)
-        return -1;
-    // Digit values: the character minus '0', and 7 less for a letter.
-    const __m128i nibbles =
-        _mm_sub_epi8(_mm_sub_epi8(chars, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8(7)));
-    // A 16-bit lane holds one pair, its first character in the low byte:
-    // the byte is that value times 16 plus the second.
-    const __m128i values = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0xFF)), 4),
-                                        _mm_srli_epi16(nibbles, 8));
-    // Every lane's high byte is 0, so summing all bytes sums the values.
-    const __m128i sums = _mm_sad_epu8(values, _mm_setzero_si128());
-    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-}
-#endif
-
 // Decodes up to `count` pairs from text on, storing the bytes when `bytes`
 // is given and adding them to `total`. Returns the number of pairs decoded
 // before the first one that is not two digits. Bytes that are only summed
-// (a record's data) go eight at a time where the processor allows it.
-template <bool kStore>
-int DecodePairs(const unsigned char* text, int count, int* bytes, int& total)
+// (a record's data) go many at a time; the few that are stored (a record's
+// count, address and type) one by one.
+int DecodePairs(const unsigned char* digits, int count, int* bytes, int& total)
 {
-    const std::array<std::int16_t, 65536>& pairs = PairValues();
-    int sum = 0;
-    int i = 0;
-#if defined(__SSE2__)
-    if constexpr (!kStore) {
-        for (; i + 8 <= count; i += 8) {
-            const int eight = SumEightPairs(text + 2 * i);
-            if (eight < 0)
-                break;
-            sum += eight;
-        }
+    const auto* chars = reinterpret_cast<const char*>(digits);
+    if (!bytes) {
+        unsigned sum = 0;
+        const std::size_t decoded =
+            text::DecodeHexPairs(chars, static_cast<std::size_t>(count), nullptr, sum, text::HexLetters::Upper);
+        total += static_cast<int>(sum);
+        return static_cast<int>(decoded);
     }
-#endif
-#pragma GCC unroll 4
+    int i = 0;
     for (; i < count; ++i) {
-        const int byte = pairs[PairKey(text + 2 * i)];
+        const int byte = text::HexPairValue(chars[2 * i], chars[2 * i + 1], text::HexLetters::Upper);
         if (byte < 0)
             break;
-        if constexpr (kStore)
-            bytes[i] = byte;
-        sum += byte;
+        bytes[i] = byte;
+        total += byte;
     }
-    total += sum;
     return i;
 }
 
@@ -144,7 +77,7 @@ int DecodePairs(const unsigned char* text, int count, int* bytes, int& total)
 
 bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
 {
-    // The pairs are decoded from the line buffer, one table look-up each.
+    // The pairs are decoded from the line buffer, many at a time.
     // The first pair that is not two digits, or that the line ends in, goes
     // through ReadHexByte, which reports it and moves past it, as reading
     // byte by byte would.
@@ -155,8 +88,7 @@ bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
     const int available = count <= 0 ? 0 : whole < static_cast<std::size_t>(count) ? static_cast<int>(whole) : count;
     const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + at;
     int total = 0; // apart from `sum`, which `bytes` might alias
-    const int decoded = bytes ? DecodePairs<true>(text, available, bytes, total)
-                              : DecodePairs<false>(text, available, nullptr, total);
+    const int decoded = DecodePairs(text, available, bytes, total);
     sum += total;
     g_engine.m_nLinePos = static_cast<int>(at) + 2 * decoded;
     if (decoded < count) {
@@ -232,14 +164,7 @@ int CDataChecker::ReadRomRecord()
     return kind;
 }
 
-int CDataChecker::HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+int CDataChecker::HexDigitValue(char c) { return text::HexDigitValue(c, text::HexLetters::Upper); }
 
 int CDataChecker::ReadHexByte()
 {

@@ -3,12 +3,14 @@
 // used twice and each inside a permitted address range, and one permitted
 // output specification letter right before the line end.
 
+#include "check/check_engine.h"
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/decimal_text.h"
 #include "model/hex_text.h"
-#include "check/check_engine.h"
+#include "text/hex_digits.h"
+#include "text/line_cut.h"
 
 #include <algorithm>
 #include <set>
@@ -77,7 +79,7 @@ int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, Segmen
         std::string code;
         for (int i = 0; i < 3; ++i)
             code += g_engine.LineChar(static_cast<std::size_t>(at + i));
-        if (!document::IsHexDigit(code[0]) || !document::IsHexDigit(code[1]) || !document::IsHexDigit(code[2])) {
+        if (text::HexDigitsEnd(code, text::HexLetters::EitherCase) < code.size()) {
             ReportSegmentError(SEGMENT_ERROR_AREA);
             return 0;
         }
@@ -126,13 +128,13 @@ int CDataChecker::CheckSegmentData()
         case DOC_DATA:
             if (!CheckSegmentLine(*this, section, state))
                 return 0;
-            document::CutAtLineEnd(line);
+            text::CutAtLineEnd(line);
             document::WriteDocumentLine(line);
             ++state.count;
             break;
 
         case DOC_END_MARK:
-            document::CutAtLineEnd(line);
+            text::CutAtLineEnd(line);
             if (state.count == 0 || state.lastNumber != section.m_wLastSegment) {
                 line.clear();
                 ReportSegmentError(SEGMENT_ERROR_SEGMENT_NO);

@@ -12,6 +12,7 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "check/rom_record.h"
+#include "text/hex_digits.h"
 
 #include <cstdint>
 #include <string>
@@ -39,7 +40,6 @@ int Fail(HexErrorCode code)
 // digits change from one record to the next.
 void WriteFillRecords(std::int64_t first, std::int64_t end, std::int64_t length)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
     std::string record;
     std::int64_t recordBytes = 0;
     for (std::int64_t address = first; address < end; address += recordBytes) {
@@ -47,7 +47,7 @@ void WriteFillRecords(std::int64_t first, std::int64_t end, std::int64_t length)
         if (bytes != recordBytes) {
             recordBytes = bytes;
             const unsigned count = static_cast<unsigned>(bytes) + 4;
-            record = std::string("S2") + kDigits[count >> 4] + kDigits[count & 0xF] + "000000"
+            record = std::string("S2") + text::UpperHexDigit(count >> 4) + text::UpperHexDigit(count) + "000000"
                 + std::string(static_cast<std::size_t>(2 * bytes), 'F') + "00";
         }
         const unsigned high = static_cast<unsigned>(address >> 16) & 0xFF;
@@ -58,12 +58,12 @@ void WriteFillRecords(std::int64_t first, std::int64_t end, std::int64_t length)
         const unsigned checksum = ~sum & 0xFF;
         const unsigned fields[3] = {high, middle, low};
         for (int i = 0; i < 3; ++i) {
-            record[4 + 2 * i] = kDigits[fields[i] >> 4];
-            record[5 + 2 * i] = kDigits[fields[i] & 0xF];
+            record[4 + 2 * i] = text::UpperHexDigit(fields[i] >> 4);
+            record[5 + 2 * i] = text::UpperHexDigit(fields[i]);
         }
         const std::size_t checksumAt = record.size() - 2;
-        record[checksumAt] = kDigits[checksum >> 4];
-        record[checksumAt + 1] = kDigits[checksum & 0xF];
+        record[checksumAt] = text::UpperHexDigit(checksum >> 4);
+        record[checksumAt + 1] = text::UpperHexDigit(checksum);
         WriteRomLine(record);
     }
 }

@@ -10,8 +10,10 @@
 #include "check/document_reader.h"
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "check/source_read.h"
 #include "check/rom_record.h"
+#include "check/source_read.h"
+#include "text/ascii_case.h"
+#include "text/hex_digits.h"
 
 #include <string>
 #include <string_view>
@@ -22,24 +24,20 @@ namespace {
 // only.
 constexpr std::size_t kPieceChars = kRomLineChars;
 
-bool IsHexDigitOfEitherCase(char c) { return document::IsHexDigit(c); }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsHexDigitOfEitherCase(char c) { return text::IsHexDigit(c, text::HexLetters::EitherCase); }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t at)
 {
-    while (at < text.size() && IsBlank(text[at]))
+    while (at < text.size() && text::IsBlank(text[at]))
         ++at;
     return at;
 }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // An S0 to S3 record: the type and the first two digits of its count, in
 // either letter case (srecconv and the toolchains write both).
 bool IsSRecordLine(std::string_view line)
 {
-    return line.size() >= 4 && UpperAscii(line[0]) == 'S' && line[1] >= '0' && line[1] <= '3'
+    return line.size() >= 4 && text::UpperAscii(line[0]) == 'S' && line[1] >= '0' && line[1] <= '3'
         && IsHexDigitOfEitherCase(line[2]) && IsHexDigitOfEitherCase(line[3]);
 }
 
@@ -53,8 +51,8 @@ bool IsIntelHexLine(std::string_view line)
 bool IsOptionLine(std::string_view line)
 {
     const std::size_t at = SkipBlanks(line, 0);
-    return line.size() >= at + 4 && UpperAscii(line[at]) == 'O' && UpperAscii(line[at + 1]) == 'P'
-        && UpperAscii(line[at + 2]) == 'T' && document::IsDigit(line[at + 3]);
+    return line.size() >= at + 4 && text::UpperAscii(line[at]) == 'O' && text::UpperAscii(line[at + 1]) == 'P'
+        && text::UpperAscii(line[at + 2]) == 'T' && text::IsDigit(line[at + 3]);
 }
 
 // A segment number, blanks and a three-digit area code ending at a blank or
@@ -63,9 +61,9 @@ bool IsSegmentLine(std::string_view line)
 {
     std::size_t at = SkipBlanks(line, 0);
     const std::size_t digits = at;
-    while (at < line.size() && document::IsDigit(line[at]))
+    while (at < line.size() && text::IsDigit(line[at]))
         ++at;
-    if (at == digits || at == line.size() || !IsBlank(line[at]))
+    if (at == digits || at == line.size() || !text::IsBlank(line[at]))
         return false;
     at = SkipBlanks(line, at);
     if (line.size() < at + 3)
@@ -73,7 +71,7 @@ bool IsSegmentLine(std::string_view line)
     for (std::size_t i = at; i < at + 3; ++i)
         if (!IsHexDigitOfEitherCase(line[i]))
             return false;
-    return line.size() == at + 3 || IsBlank(line[at + 3]);
+    return line.size() == at + 3 || text::IsBlank(line[at + 3]);
 }
 
 bool IsRecordOfKind(WORD kind, std::string_view line)

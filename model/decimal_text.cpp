@@ -1,18 +1,13 @@
 #include "model/decimal_text.h"
 
-#include <climits>
+#include "text/ascii_case.h"
 
-namespace {
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-} // namespace
+#include <climits>
 
 int DecimalTextValue(const std::string& text, std::size_t from)
 {
     std::size_t i = from;
-    while (i < text.size() && IsCSpace(text[i]))
+    while (i < text.size() && text::IsCSpace(text[i]))
         ++i;
     bool bNegative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -21,7 +16,7 @@ int DecimalTextValue(const std::string& text, std::size_t from)
     }
     constexpr long long kLimit = static_cast<long long>(INT_MAX) + 1;
     long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && text::IsDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > kLimit)
             value = kLimit;

@@ -1,6 +1,8 @@
 // Reads the readable description of a device model back into a model.
 
 #include "model/device_description.h"
+#include "text/ascii_case.h"
+#include "text/hex_digits.h"
 
 #include <climits>
 #include <memory>
@@ -14,15 +16,6 @@ std::string Indexed(const std::string& prefix, const char* name, std::size_t ind
     return prefix + name + "[" + std::to_string(index) + "]";
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Digits in the form the description writer prints them: no sign, no
 // leading zero. Sets value (saturated far above every field) and returns
 // true when the form is right.
@@ -32,7 +25,7 @@ bool CanonicalDigits(const std::string& text, long long& value)
         return false;
     value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
+        if (!text::IsDigit(c))
             return false;
         value = value * 10 + (c - '0');
     }
@@ -46,7 +39,7 @@ bool CanonicalHex(const std::string& text, std::size_t bytes, unsigned long& val
         return false;
     value = 0;
     for (std::size_t i = 2; i < text.size(); ++i) {
-        const int d = HexDigit(text[i]);
+        const int d = text::HexDigitValue(text[i], text::HexLetters::Upper);
         if (d < 0)
             return false;
         value = value * 16 + static_cast<unsigned long>(d);

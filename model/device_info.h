@@ -19,6 +19,9 @@ enum SectionKind : WORD {
     KIND_NOT_PACKED = 4, // any other value acts like this one
 };
 
+// Sections of these kinds hold ROM data: S-records or Intel HEX records.
+inline bool IsRomKind(WORD kind) { return kind == KIND_INTEL_HEX || kind == KIND_MOTOROLA_S; }
+
 // A framing text ("NONE" or empty) that stands for no line at all.
 bool IsNoLine(const std::string& text);
 

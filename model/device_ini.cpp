@@ -1,4 +1,5 @@
 #include "model/device_ini.h"
+#include "text/line_cut.h"
 
 static_assert((RAVELIST_INI_MASK) >= 0 && (RAVELIST_INI_MASK) <= 0xFF,
               "RAVELIST_INI_MASK must be one byte");
@@ -57,9 +58,7 @@ int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& faul
             fault = INI_READ_TOO_LARGE;
             break;
         }
-        const std::size_t lf = line.find('\n');
-        if (lf != std::string::npos)
-            line.resize(lf);
+        text::CutAtLineEnd(line);
         if (line.empty())
             continue;
         if (line == kVersionLine)

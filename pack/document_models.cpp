@@ -8,8 +8,9 @@
 #include "pack/packed_format.h"
 #include "pack/packer.h"
 #include "platform/file_system.h"
-
-#include <cctype>
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
+#include "text/words.h"
 
 namespace {
 
@@ -21,18 +22,7 @@ constexpr int kSegmentDocument = 2;
 
 std::string UpperTail(const std::string& text, std::size_t count)
 {
-    std::string tail = text.size() >= count ? text.substr(text.size() - count) : std::string();
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return tail;
-}
-
-std::string WithoutLineEnd(std::string line)
-{
-    const std::size_t at = line.find('\n');
-    if (at != std::string::npos)
-        line.erase(at);
-    return line;
+    return text::UpperAscii(text.size() >= count ? text.substr(text.size() - count) : std::string());
 }
 
 // The file name and extension of a path, without its folder.
@@ -61,7 +51,7 @@ int Packer::ClassifyDocumentName(const std::string& path)
 
 std::string Packer::ExtractModelName(const std::string& text)
 {
-    const std::vector<std::string> words = SplitBlankWords(text);
+    const std::vector<std::string> words = text::SplitAtBlanks(text);
     if (words.empty())
         return std::string();
     if (words[0] == "*")
@@ -89,7 +79,8 @@ int Packer::CheckDocumentModels()
             g_engine.m_fileSource.Close();
             return 0;
         }
-        if (ExtractModelName(WithoutLineEnd(first)) != ExtractModelName(g_deviceInfo.m_strModelName)) {
+        const std::string firstLine(text::BeforeLineEnd(first));
+        if (ExtractModelName(firstLine) != ExtractModelName(g_deviceInfo.m_strModelName)) {
             g_engine.m_szLine = NameAndExtension(file->m_strPath);
             if (cls == kOptionDocument)
                 ReportDataError(OPTION_ERROR_MODEL_NAME);

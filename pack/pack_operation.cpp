@@ -11,10 +11,11 @@
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 #include "platform/secret_memory.h"
+#include "platform/temporary_names.h"
 
 namespace {
 
-constexpr const char* kPackTempName = "Pack.tmp";
+constexpr const char* kPackTempName = platform::kPackTemporaryBase;
 
 void WriteLines(const std::vector<std::string>& lines)
 {

@@ -3,28 +3,13 @@
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "platform/file_system.h"
+#include "text/words.h"
 
 #include <cstring>
 
 std::vector<std::string> PackedHeaderLines(const std::string& modelName)
 {
     return {std::string("*") + kLineEnd, "* " + modelName + kLineEnd, std::string("*") + kLineEnd};
-}
-
-std::vector<std::string> SplitBlankWords(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ')
-            ++i;
-        if (i > start)
-            words.push_back(text.substr(start, i - start));
-    }
-    return words;
 }
 
 std::string RomCommentSuffix(const std::string& packedPath)
@@ -54,7 +39,7 @@ std::string PackedCommentLine(const CInputSection& section, const std::string& p
 {
     if (!IsRomKind(section.m_nKind))
         return section.m_strComment + kLineEnd;
-    const std::vector<std::string> words = SplitBlankWords(section.m_strComment);
+    const std::vector<std::string> words = text::SplitAtBlanks(section.m_strComment);
     // A comment of blanks only still gets its line (the suffix alone), so
     // that the reader, which expects a line here, stays in step.
     std::string line = (words.empty() ? std::string() : words[0]) + RomCommentSuffix(packedPath);
@@ -80,8 +65,8 @@ bool LeadingWordsMatch(const std::vector<std::string>& lineWords, const std::vec
 
 bool PackedCommentMatches(const std::string& line, const std::string& modelComment, WORD kind)
 {
-    std::vector<std::string> lineWords = SplitBlankWords(line);
-    const std::vector<std::string> modelWords = SplitBlankWords(modelComment);
+    std::vector<std::string> lineWords = text::SplitAtBlanks(line);
+    const std::vector<std::string> modelWords = text::SplitAtBlanks(modelComment);
     // Option and segment comments are written as they stand: their line
     // also matches whole, so that the same comment on the input and the
     // output side of a device INI file unpacks.

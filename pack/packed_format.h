@@ -20,10 +20,6 @@ inline bool HasFramingLine(const std::string& text) { return !IsNoLine(text); }
 
 // Sections of these kinds are packed and unpacked; all others are skipped.
 inline bool IsPackedKind(WORD kind) { return kind <= KIND_LCD_SEGMENT; }
-inline bool IsRomKind(WORD kind) { return kind == KIND_INTEL_HEX || kind == KIND_MOTOROLA_S; }
-
-// Words of a text split at blanks; runs of blanks count as one.
-std::vector<std::string> SplitBlankWords(const std::string& text);
 
 // The three characters before the last "." of the packed file's name (its
 // folder never counts), each blank or control character written as "_",

@@ -11,12 +11,13 @@
 #include "pack/packer.h"
 #include "pack/section_check.h"
 #include "platform/output_files.h"
-
-#include <cctype>
+#include "platform/temporary_names.h"
+#include "text/ascii_case.h"
+#include "text/line_cut.h"
 
 namespace {
 
-constexpr const char* kUnpackTempName = "UnPack.tmp";
+constexpr const char* kUnpackTempName = platform::kUnpackTemporaryBase;
 
 enum class LineRead { Ok, EndOfFile, Failed };
 
@@ -32,8 +33,7 @@ LineRead ReadFramingLine(std::string& text)
     if (!bRead)
         return LineRead::EndOfFile;
     g_engine.m_szLine = line;
-    const std::size_t at = line.find('\n');
-    text = at == std::string::npos ? line : line.substr(0, at);
+    text = text::BeforeLineEnd(line);
     return LineRead::Ok;
 }
 
@@ -41,10 +41,7 @@ bool EndsWithUsa(const std::string& path)
 {
     if (path.size() < 4)
         return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".usa";
+    return text::LowerAscii(path.substr(path.size() - 4)) == ".usa";
 }
 
 // The input-side section at the same file and section index as an output

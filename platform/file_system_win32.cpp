@@ -13,6 +13,7 @@
 #include "platform/descriptor_streams.h"
 #include "platform/file_system_seam.h"
 #include "platform/host_output.h"
+#include "text/ascii_case.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -34,9 +35,8 @@ bool Exists(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES; }
 // NTFS lists a folder by name, comparing upper-cased characters.
 bool NtfsBefore(const std::wstring& a, const std::wstring& b)
 {
-    auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](wchar_t x, wchar_t y) { return upper(x) < upper(y); });
+                                        [](wchar_t x, wchar_t y) { return text::UpperAscii(x) < text::UpperAscii(y); });
 }
 
 class Win32FileSystem final : public IFileSystem {

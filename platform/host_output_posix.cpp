@@ -8,6 +8,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/system_error_text.h"
 #include "platform/temporary_names.h"
+#include "text/ascii_case.h"
 
 #include <array>
 #include <cerrno>
@@ -101,14 +102,6 @@ std::string FollowLinks(const std::string& path)
         at = target[0] == '/' ? target : InFolder(FolderOf(at), target);
     }
     return std::string();
-}
-
-std::string FoldedCase(std::string name)
-{
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return name;
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0)
@@ -475,7 +468,7 @@ FileIdentity IdentifyHostFile(const std::string& hostPath)
     const std::string folder = FolderOf(target);
     // Letter case folded: once a file of the name is made, the letter-case
     // fallback takes a name of another case for that same file.
-    id.name = FoldedCase(NameOf(target));
+    id.name = text::LowerAscii(NameOf(target));
     if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0) {
         id.volume = static_cast<std::uint64_t>(st.st_dev);
         id.index = static_cast<std::uint64_t>(st.st_ino);

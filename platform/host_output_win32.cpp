@@ -8,6 +8,7 @@
 
 #include "platform/system_error_text.h"
 #include "platform/temporary_names.h"
+#include "text/ascii_case.h"
 
 #include <windows.h>
 
@@ -65,14 +66,6 @@ std::string FolderOf(const std::string& path)
     while (at > 0 && !IsSeparator(path[at - 1]) && path[at - 1] != ':')
         --at;
     return path.substr(0, at); // with its separator, or empty
-}
-
-std::string FoldedCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 std::string FullPathOf(const std::string& path)
@@ -353,10 +346,10 @@ FileIdentity IdentifyHostFile(const std::string& hostPath)
     }
     const std::string full = FullPathOf(hostPath);
     const std::string folder = FolderOf(full);
-    id.name = FoldedCase(full.substr(folder.size()));
+    id.name = text::LowerAscii(full.substr(folder.size()));
     if (!IdentifyExisting(folder.empty() ? std::string(".") : folder, id)) {
         id.volume = id.index = ~std::uint64_t{0};
-        id.name = FoldedCase(full);
+        id.name = text::LowerAscii(full);
     }
     return id;
 }

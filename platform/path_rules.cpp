@@ -2,6 +2,7 @@
 // wildcard matching, the letter-case fallback and the host form of a path.
 
 #include "platform/file_system.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <string>
@@ -137,8 +138,7 @@ void AppendComponents(std::vector<std::string>& parts, const std::string& text, 
 
 bool SameDrive(const std::string& a, const std::string& b)
 {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() >= 2 && b.size() >= 2 && a[1] == ':' && b[1] == ':' && lower(a[0]) == lower(b[0]);
+    return a.size() >= 2 && b.size() >= 2 && a[1] == ':' && b[1] == ':' && text::SameIgnoringAsciiCase(a[0], b[0]);
 }
 
 } // namespace
@@ -171,21 +171,6 @@ std::string FullPath(const std::string& path, const std::string& currentFolder, 
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetterIgnoringCase(char a, char b)
-{
-    return LowerAscii(a) == LowerAscii(b);
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetterIgnoringCase);
-}
-
 // "*" and "?" alone, letters in either case.
 bool MatchesStarsAndMarks(const std::string& pattern, const std::string& name)
 {
@@ -193,7 +178,7 @@ bool MatchesStarsAndMarks(const std::string& pattern, const std::string& name)
     std::size_t p = 0, n = 0;
     std::size_t star = std::string::npos, starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || SameLetterIgnoringCase(pattern[p], name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || text::SameIgnoringAsciiCase(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -232,7 +217,7 @@ std::string EntryForName(const std::string& name, const std::vector<std::string>
         return name;
     const std::string* only = nullptr;
     for (const std::string& entry : entries) {
-        if (!EqualIgnoringCase(entry, name))
+        if (!text::EqualIgnoringAsciiCase(entry, name))
             continue;
         if (only)
             return name; // two namesakes: neither is meant

@@ -1,11 +1,11 @@
 #include "platform/temporary_names.h"
 
-#include <cctype>
+#include "text/ascii_case.h"
 
 namespace platform {
 
-const char* const kTemporaryBases[6] = {"Pack.tmp", "UnPack.tmp", "RomPrep.tmp", "DevIni.tmp", "SrecConv.tmp",
-                                        "ravelist.ini.tmp"};
+const char* const kTemporaryBases[6] = {kPackTemporaryBase,   kUnpackTemporaryBase,   kRomprepTemporaryBase,
+                                        kDeviniTemporaryBase, kSrecconvTemporaryBase, kSettingsTemporaryBase};
 
 std::string TemporaryName(const std::string& base, unsigned long pid, unsigned long n)
 {
@@ -20,7 +20,7 @@ bool ReadNumber(const std::string& text, std::size_t& at, unsigned long& value)
 {
     const std::size_t start = at;
     value = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    while (at < text.size() && text::IsDigit(text[at])) {
         if (at - start >= 9)
             return false; // more digits than a process id has
         value = value * 10 + static_cast<unsigned long>(text[at] - '0');

@@ -11,8 +11,14 @@
 
 namespace platform {
 
-// The BASE of every temporary file the programs make (srecconv, which
-// shares no code, names its own the same way).
+// The BASE of the temporary files of each program, and all of them
+// (srecconv, which shares no code, names its own the same way).
+inline constexpr const char* kPackTemporaryBase = "Pack.tmp";
+inline constexpr const char* kUnpackTemporaryBase = "UnPack.tmp";
+inline constexpr const char* kRomprepTemporaryBase = "RomPrep.tmp";
+inline constexpr const char* kDeviniTemporaryBase = "DevIni.tmp";
+inline constexpr const char* kSrecconvTemporaryBase = "SrecConv.tmp";
+inline constexpr const char* kSettingsTemporaryBase = "ravelist.ini.tmp";
 extern const char* const kTemporaryBases[6];
 
 std::string TemporaryName(const std::string& base, unsigned long pid, unsigned long n);

@@ -11,9 +11,10 @@
 set -euo pipefail
 
 # lintian, appstream and desktop-file-utils check the Debian packages
-# (scripts/package_test.sh).
+# (scripts/package_test.sh); the locale sources of locales are what the
+# text rules' test compiles a Turkish and a German locale from.
 packages=(cmake g++ make libgtest-dev qt6-base-dev fonts-liberation dpkg-dev file man-db gzip
-  lintian appstream desktop-file-utils)
+  lintian appstream desktop-file-utils locales)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;

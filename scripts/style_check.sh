@@ -12,7 +12,9 @@
 #
 # Usage: scripts/style_check.sh
 # Exits 1, with the changes clang-format would make, where a changed line
-# does not match; 0 where every one does.
+# does not match; 0 where every one does, and 0 with a notice where the
+# tree has no history to tell the changed lines by (a shallow clone that
+# cannot be deepened, an unpacked archive).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -21,16 +23,24 @@ fail() { echo "style_check: $*" >&2; exit 1; }
 command -v clang-format-diff > /dev/null ||
   fail "clang-format-diff is not installed (bash scripts/setup.sh style installs it)"
 
+if ! git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  echo "style_check: not checked: $top is no git work tree, so no line can be told as changed" >&2
+  exit 0
+fi
 if [ -n "${RAVELIST_STYLE_BASE:-}" ]; then
   base="$(git rev-parse --verify --quiet "${RAVELIST_STYLE_BASE}^{commit}")" ||
     fail "RAVELIST_STYLE_BASE=$RAVELIST_STYLE_BASE names no commit of this clone"
 else
   if [ "$(git rev-parse --is-shallow-repository)" = true ]; then
     git fetch --quiet --unshallow 2> /dev/null || true
-    [ "$(git rev-parse --is-shallow-repository)" = false ] ||
-      fail "this clone is shallow (it holds $(git rev-list --count HEAD) of the commits) and fetching the rest" \
-        "failed: the commit that brought .clang-format may be missing, so the lines changed since it cannot be" \
-        "told. Clone without --depth, run git fetch --unshallow, or name the base in RAVELIST_STYLE_BASE."
+    # A clone that cannot reach the commit cannot tell which lines are
+    # new: say so and pass, rather than fail a build on a clone's depth.
+    if [ "$(git rev-parse --is-shallow-repository)" = true ]; then
+      echo "style_check: not checked: this clone is shallow (it holds $(git rev-list --count HEAD) of the commits)" \
+        "and fetching the rest failed, so the lines changed since .clang-format came cannot be told. Clone" \
+        "without --depth, run git fetch --unshallow, or name the base in RAVELIST_STYLE_BASE." >&2
+      exit 0
+    fi
   fi
   base="$(git log --diff-filter=A --format=%H -- .clang-format | tail -n 1)"
   [ -n "$base" ] || fail "no commit in this history brings .clang-format; name the base in RAVELIST_STYLE_BASE"

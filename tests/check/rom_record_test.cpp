@@ -1,8 +1,9 @@
 // The byte and digit readers of the ROM record reader.
 
-#include "check/rom_record.h"
 #include "check/check_engine.h"
+#include "check/rom_record.h"
 #include "rom/support.h"
+#include "text/hex_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,15 @@
 
 namespace {
 
+// The digits of ROM records are those of upper case only (their table is
+// in tests/text/hex_digits_test.cpp).
 TEST(RomHexDigitValue, UpperCaseDigitsOnly)
 {
-    struct Case {
-        char c;
-        int value;
-    };
-    const Case cases[] = {
-        {'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', -1}, {'f', -1}, {'G', -1},
-        {'/', -1}, {':', -1}, {'@', -1}, {'\0', -1}, {'\n', -1}, {static_cast<char>(0xC1), -1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CDataChecker::HexDigitValue(c.c), c.value) << static_cast<int>(c.c);
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(CDataChecker::HexDigitValue(c), text::HexDigitValue(c, text::HexLetters::Upper)) << b;
+    }
+    EXPECT_EQ(CDataChecker::HexDigitValue('a'), -1);
 }
 
 struct ByteCase {

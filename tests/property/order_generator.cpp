@@ -1,4 +1,5 @@
 #include "property/order_generator.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <bitset>
@@ -313,8 +314,7 @@ void SegmentData(Random& r, GeneratedSection& s, const GeneratedOrder& order)
                 }
                 code = Hex(address, 2) + Hex(r.Range(0, 15), 1);
                 if (r.Chance(20))
-                    for (char& c : code)
-                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    code = text::LowerAscii(code);
             } while (!used.insert(code).second);
             line += std::string(r.Range(1, 2), ' ') + code;
         }
@@ -338,13 +338,6 @@ bool NamesDocument(const std::string& name)
         return upper.size() >= tail.size() && upper.compare(upper.size() - tail.size(), tail.size(), tail) == 0;
     };
     return ends("FDC") || ends("SDC") || ends("F.DOC") || ends("S.DOC");
-}
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -437,15 +430,16 @@ GeneratedOrder GenerateOrder(std::uint64_t seed)
         do {
             file.name = (r.Chance(30) ? Word(r, 1, 4) + " " : "") + Word(r, 1, 8) + (r.Chance(20) ? ".v2" : "")
                 + Extension(r, extensions);
-        } while (!namesSoFar.insert(LowerAscii(file.name)).second
-                 || (NamesDocument(file.name) && (firstPacked == file.sections.end() || firstPacked->kind < KIND_FUNCTION_OPTION)));
+        } while (!namesSoFar.insert(text::LowerAscii(file.name)).second
+                 || (NamesDocument(file.name)
+                     && (firstPacked == file.sections.end() || firstPacked->kind < KIND_FUNCTION_OPTION)));
         order.files.push_back(file);
     }
 
     const std::vector<std::string> packedNames{"ORD7X1.pa0", "XY1A01.pa1", "ord 12.pa0", "A.pa0", "my order.v2.pa0",
                                                "PACKED", "x 1 .pa2", "ORD.pa0"};
     order.packedName = r.Pick(packedNames);
-    if (namesSoFar.count(LowerAscii(order.packedName)))
+    if (namesSoFar.count(text::LowerAscii(order.packedName)))
         order.packedName = "packed-" + order.packedName;
     order.bSecurity = r.Chance(50);
     order.securityVersion = r.Chance(70) ? "M03" : Word(r, 1, 8);

@@ -6,6 +6,7 @@
 #include "model/device_ini.h"
 #include "model/model_cursor.h"
 #include "platform/text_input_file.h"
+#include "text/hex_digits.h"
 
 namespace devini {
 
@@ -39,17 +40,6 @@ struct CCommand {
 // The failure of a file, with what went wrong.
 Status Failure(const std::string& file, const std::string& message) { return Status::Failure(file + ": " + message); }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "0x" followed by one or two hex digits.
 bool ParseMask(const std::string& text, unsigned char& mask)
 {
@@ -57,7 +47,7 @@ bool ParseMask(const std::string& text, unsigned char& mask)
         return false;
     int value = 0;
     for (std::size_t i = 2; i < text.size(); ++i) {
-        const int d = HexDigitValue(text[i]);
+        const int d = text::HexDigitValue(text[i], text::HexLetters::EitherCase);
         if (d < 0)
             return false;
         value = value * 16 + d;

@@ -4,6 +4,7 @@
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
 #include "platform/output_files.h"
+#include "platform/temporary_names.h"
 
 #include <vector>
 
@@ -45,7 +46,7 @@ DeviniRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
 Status WriteFileInPlace(const std::string& path, const std::function<Status(CRawOutputFile& file)>& write)
 {
     CRawOutputFile file;
-    if (!file.CreateOutput(path, "DevIni.tmp"))
+    if (!file.CreateOutput(path, platform::kDeviniTemporaryBase))
         return Status::Failure(path + ": " + kCannotWrite);
     if (Status written = write(file); !written)
         return written; // the output is given up with the file

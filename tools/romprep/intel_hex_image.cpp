@@ -9,6 +9,7 @@
 // ends with its own end-of-file record.
 
 #include "image_reader.h"
+#include "text/hex_digits.h"
 #include "text_lines.h"
 
 #include <algorithm>
@@ -59,8 +60,7 @@ enum class HexProblem {
 // type 04": the type as two upper-case digits.
 std::string ProblemText(HexProblem problem, std::uint8_t type)
 {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    const std::string typeDigits{kDigits[type >> 4], kDigits[type & 0x0F]};
+    const std::string typeDigits{text::UpperHexDigit(type >> 4u), text::UpperHexDigit(type)};
     switch (problem) {
     case HexProblem::None: break;
     case HexProblem::NotARecord: return "not an Intel HEX record";

@@ -3,6 +3,8 @@
 #include "platform/file_system.h"
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
+#include "platform/temporary_names.h"
+#include "text/hex_digits.h"
 
 #include <cstring>
 #include <vector>
@@ -26,10 +28,9 @@ struct HexPairTable {
     char pairs[512];
     HexPairTable()
     {
-        static const char digits[] = "0123456789ABCDEF";
-        for (int b = 0; b < 256; ++b) {
-            pairs[2 * b] = digits[b >> 4];
-            pairs[2 * b + 1] = digits[b & 0xF];
+        for (unsigned b = 0; b < 256; ++b) {
+            pairs[2 * b] = text::UpperHexDigit(b >> 4);
+            pairs[2 * b + 1] = text::UpperHexDigit(b);
         }
     }
 };
@@ -146,7 +147,7 @@ Status WriteRomDataFile(const RomTarget& target, const std::uint8_t* rom, const 
 {
     CRawOutputFile file;
     std::vector<std::string> createdFolders;
-    const bool bOpened = CreateOutputWithFolders(file, path, "RomPrep.tmp", createdFolders) != 0;
+    const bool bOpened = CreateOutputWithFolders(file, path, platform::kRomprepTemporaryBase, createdFolders) != 0;
     // An output given up leaves the earlier file as it was.
     const bool bWritten = bOpened && FormatPieces(target, rom, [&file](const char* data, std::size_t size) {
         return file.Write(data, size) != 0;

@@ -17,8 +17,6 @@ static_assert(kSRecordLimit <= kMaxRomBytes && kIntelHexLimit <= kMaxRomBytes);
 constexpr int kSRecordBytes = 32;
 constexpr int kIntelHexBytes = 16;
 
-bool IsRomKind(WORD kind) { return kind == KIND_MOTOROLA_S || kind == KIND_INTEL_HEX; }
-
 } // namespace
 
 std::string HexAddress(std::uint64_t value, int digits)

@@ -1,5 +1,8 @@
 #include "romprep_options.h"
 
+#include "text/ascii_case.h"
+#include "text/hex_digits.h"
+
 namespace romprep {
 
 bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& value)
@@ -15,15 +18,12 @@ bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& valu
     std::uint64_t result = 0;
     for (; at < text.size(); ++at) {
         const char c = text[at];
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
+        const int value = base == 16 ? text::HexDigitValue(c, text::HexLetters::EitherCase)
+            : text::IsDigit(c)       ? c - '0'
+                                     : -1;
+        if (value < 0)
             return false;
+        const auto digit = static_cast<unsigned>(value);
         if (result > (max - digit) / base)
             return false;
         result = result * base + digit;

@@ -16,7 +16,6 @@
 #include "platform/output_files.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace romprep {
 

@@ -4,6 +4,7 @@
 // decoding of the hexadecimal digit pairs a record is written in.
 
 #include "image_reader.h"
+#include "text/hex_pairs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,14 +83,20 @@ inline std::string_view TrimTrailingBlanks(std::string_view line)
     return line.substr(0, length);
 }
 
-// Decodes `count` pairs of hexadecimal digits (either case) from `text` on
-// into `bytes` and adds the bytes to `sum`. Returns false when any of the
-// characters is not a digit; the bytes and the sum are then of no use, and
-// HexDigitsEnd finds the character.
-bool DecodeHexPairs(const char* text, std::size_t count, std::uint8_t* bytes, unsigned& sum);
+// Decodes `count` pairs of hexadecimal digits (either case) from `digits`
+// on into `bytes` and adds the bytes to `sum` (text/hex_pairs.h). Returns
+// false when any of the characters is not a digit; the bytes and the sum
+// are then of no use, and HexDigitsEnd finds the character.
+inline bool DecodeHexPairs(const char* digits, std::size_t count, std::uint8_t* bytes, unsigned& sum)
+{
+    return text::DecodeHexPairs(digits, count, bytes, sum, text::HexLetters::EitherCase) == count;
+}
 
-// The index of the first character of `text` that is not a hexadecimal
-// digit, or its length when all are.
-std::size_t HexDigitsEnd(std::string_view text);
+// The index of the first character of `line` that is not a hexadecimal
+// digit (either case), or its length when all are.
+inline std::size_t HexDigitsEnd(std::string_view line)
+{
+    return text::HexDigitsEnd(line, text::HexLetters::EitherCase);
+}
 
 } // namespace romprep
