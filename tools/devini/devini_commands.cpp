@@ -8,6 +8,8 @@
 #include "platform/text_input_file.h"
 #include "text/hex_digits.h"
 
+namespace devini {
+
 namespace {
 
 const char kUsage[] =
@@ -20,7 +22,6 @@ const char kUsage[] =
 const char kNotIni[] = "not a device INI file";
 const char kCannotOpen[] = "cannot open file";
 const char kCannotRead[] = "cannot read file";
-const char kCannotWrite[] = "cannot write file";
 // The bounds of device_ini.h and device_description.h, in words.
 const char kIniTooLarge[] =
     "too large for a device INI file (over 1 MiB, or over 16384 lines from its marker line on)";
@@ -28,23 +29,16 @@ const char kDescriptionTooLarge[] = "too large for a device description (over 64
 static_assert(INI_FILE_MAX == 1u << 20 && INI_LINES_MAX == 16384); // the numbers of kIniTooLarge
 static_assert(DESCRIPTION_FILE_MAX == 64u << 10);                  // the number of kDescriptionTooLarge
 
+// The words of a command line: the command, its files and its mask.
 struct CCommand {
     std::string m_strName;
     std::vector<std::string> m_aFiles;
     unsigned char m_nMask = 0;
+    bool m_bMaskWithoutValue = false; // "--mask" was the last word
 };
 
-int Complain(std::FILE* err, const std::string& file, const std::string& message)
-{
-    std::fprintf(err, "devini: %s: %s\n", file.c_str(), message.c_str());
-    return 1;
-}
-
-int Usage(std::FILE* err)
-{
-    std::fputs(kUsage, err);
-    return 1;
-}
+// The failure of a file, with what went wrong.
+Status Failure(const std::string& file, const std::string& message) { return Status::Failure(file + ": " + message); }
 
 // "0x" followed by one or two hex digits.
 bool ParseMask(const std::string& text, unsigned char& mask)
@@ -87,63 +81,58 @@ const char* ReadMessage(DeviniRead read, const char* tooLarge)
     return kCannotRead;
 }
 
-// Streams an open input through the mask into the file, no more than a
-// device INI file may hold; sets read to how the reading ended.
-bool ScrambleInto(CRawOutputFile& out, CTextInputFile& in, unsigned char mask, DeviniRead& read)
+// Streams the open input `in` (read from inPath) through the mask into the
+// file, no more than a device INI file may hold; a reading that did not end
+// well fails with the input's message.
+Status ScrambleInto(CRawOutputFile& out, CTextInputFile& in, const std::string& inPath, unsigned char mask)
 {
-    read = StreamFile(in, INI_FILE_MAX, [&out, mask](char* data, std::size_t size) {
+    const DeviniRead read = StreamFile(in, INI_FILE_MAX, [&out, mask](char* data, std::size_t size) {
         for (std::size_t i = 0; i < size; ++i)
             data[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^ mask);
         out.Write(data, size);
     });
-    return read == DEVINI_READ_DONE;
+    return read == DEVINI_READ_DONE ? Status::Ok() : Failure(inPath, ReadMessage(read, kIniTooLarge));
 }
 
-// The result of WriteFileInPlace as the exit status, with its message.
-// result -2: the input failed (in and inputReason name it).
-int Written(std::FILE* err, int result, const std::string& out, const std::string& in = "",
-            const char* inputReason = nullptr)
+// Writes bytes held whole in memory as the file at path.
+Status WriteBytes(const std::string& path, const std::string& bytes)
 {
-    if (result == 1)
-        return 0;
-    if (result == -2)
-        return Complain(err, in, inputReason);
-    return Complain(err, out, kCannotWrite);
+    return WriteFileInPlace(path, [&bytes](CRawOutputFile& out) {
+        out.Write(bytes);
+        return Status::Ok();
+    });
 }
 
 // An output that is the input would destroy what it is made from.
-int RefuseOutputOverInput(std::FILE* err, const CCommand& c)
+Status RefuseOutputOverInput(const CCommand& c)
 {
-    return Complain(err, c.m_aFiles[1], "the output would replace the input file " + c.m_aFiles[0]);
+    return Failure(c.m_aFiles[1], "the output would replace the input file " + c.m_aFiles[0]);
 }
 
-int Decode(const CCommand& c, std::FILE* err)
+Status Decode(const CCommand& c)
 {
     const std::string& in = c.m_aFiles[0];
     if (OutputIsInput(in, c.m_aFiles[1]))
-        return RefuseOutputOverInput(err, c);
+        return RefuseOutputOverInput(c);
     // Nothing is written for a file that is no device INI file.
     IniReadFault fault = INI_READ_COMPLETE;
     IniLines lines;
     if (!ReadIniLines(in, c.m_nMask, fault, lines))
-        return Complain(err, in, IniFaultMessage(fault));
+        return Failure(in, IniFaultMessage(fault));
     CTextInputFile file;
     if (!file.Open(in, false))
-        return Complain(err, in, kCannotOpen);
-    DeviniRead read = DEVINI_READ_DONE;
-    const int result = WriteFileInPlace(
-        c.m_aFiles[1], [&](CRawOutputFile& out) { return ScrambleInto(out, file, c.m_nMask, read); });
-    return Written(err, result, c.m_aFiles[1], in, ReadMessage(read, kIniTooLarge));
+        return Failure(in, kCannotOpen);
+    return WriteFileInPlace(c.m_aFiles[1], [&](CRawOutputFile& out) { return ScrambleInto(out, file, in, c.m_nMask); });
 }
 
-int Encode(const CCommand& c, std::FILE* err)
+Status Encode(const CCommand& c)
 {
     const std::string& in = c.m_aFiles[0];
     if (OutputIsInput(in, c.m_aFiles[1]))
-        return RefuseOutputOverInput(err, c);
+        return RefuseOutputOverInput(c);
     CTextInputFile file;
     if (!file.Open(in, false))
-        return Complain(err, in, kCannotOpen);
+        return Failure(in, kCannotOpen);
     // The scrambled text, no larger than a device INI file may be, must be
     // a file the loader accepts before it is written.
     std::string bytes;
@@ -153,25 +142,21 @@ int Encode(const CCommand& c, std::FILE* err)
         bytes.append(data, size);
     });
     if (read != DEVINI_READ_DONE)
-        return Complain(err, in, ReadMessage(read, kIniTooLarge));
+        return Failure(in, ReadMessage(read, kIniTooLarge));
     IniReadFault fault = INI_READ_COMPLETE;
     IniLines lines;
     if (!TextPasses(bytes, [&](const std::string& path) { return ReadIniLines(path, c.m_nMask, fault, lines); }))
-        return Complain(err, in, IniFaultMessage(fault));
-    const int result = WriteFileInPlace(c.m_aFiles[1], [&bytes](CRawOutputFile& out) {
-        out.Write(bytes);
-        return true;
-    });
-    return Written(err, result, c.m_aFiles[1]);
+        return Failure(in, IniFaultMessage(fault));
+    return WriteBytes(c.m_aFiles[1], bytes);
 }
 
-int Show(const CCommand& c, std::FILE* out, std::FILE* err)
+Status Show(const CCommand& c, std::FILE* out)
 {
     const std::string& in = c.m_aFiles[0];
     IniReadFault fault = INI_READ_COMPLETE;
     ModelCursor cursor;
     if (!LoadDeviceIni(in, c.m_nMask, fault, cursor))
-        return Complain(err, in, IniFaultMessage(fault));
+        return Failure(in, IniFaultMessage(fault));
     // The description goes out in pieces: a model built from a crafted
     // file can be large, its text several times larger.
     const auto write = [out](const std::string& piece) {
@@ -179,24 +164,24 @@ int Show(const CCommand& c, std::FILE* out, std::FILE* err)
     };
     const int bWritten = DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData, write);
     if (!bWritten || std::fflush(out) != 0)
-        return Complain(err, "standard output", kCannotWrite);
-    return 0;
+        return Failure("standard output", kCannotWrite);
+    return Status::Ok();
 }
 
-int Build(const CCommand& c, std::FILE* err)
+Status Build(const CCommand& c)
 {
     const std::string& in = c.m_aFiles[0];
     if (OutputIsInput(in, c.m_aFiles[1]))
-        return RefuseOutputOverInput(err, c);
+        return RefuseOutputOverInput(c);
     std::string text;
     const DeviniRead read = ReadWholeFile(in, DESCRIPTION_FILE_MAX, text);
     if (read != DEVINI_READ_DONE)
-        return Complain(err, in, ReadMessage(read, kDescriptionTooLarge));
+        return Failure(in, ReadMessage(read, kDescriptionTooLarge));
     CDeviceInfo model;
     int bNonSequential = 0;
     CDescriptionError error;
     if (!ParseDeviceDescription(text, model, bNonSequential, error))
-        return Complain(err, in + ":" + std::to_string(error.m_nLine), error.m_strMessage);
+        return Failure(in + ":" + std::to_string(error.m_nLine), error.m_strMessage);
     std::string bytes = FormatDeviceIni(model, bNonSequential);
     ScrambleIniBytes(bytes, c.m_nMask);
     // The file must load back to the very model described before it is
@@ -209,50 +194,74 @@ int Build(const CCommand& c, std::FILE* err)
             && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
     });
     if (!bLoadsBack)
-        return Complain(err, c.m_aFiles[1], "the written file does not load back to the description");
-    const int result = WriteFileInPlace(c.m_aFiles[1], [&bytes](CRawOutputFile& out) {
-        out.Write(bytes);
-        return true;
-    });
-    return Written(err, result, c.m_aFiles[1]);
+        return Failure(c.m_aFiles[1], "the written file does not load back to the description");
+    return WriteBytes(c.m_aFiles[1], bytes);
+}
+
+// The words of a command line. The one failure is a mask that is no byte,
+// told before anything else the command line holds.
+Expected<CCommand> ReadCommandLine(const std::vector<std::string>& args)
+{
+    CCommand c;
+    c.m_strName = args.empty() ? std::string() : args[0];
+    c.m_nMask = DefaultIniMask();
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] != "--mask") {
+            c.m_aFiles.push_back(args[i]);
+        } else if (i + 1 >= args.size()) {
+            c.m_bMaskWithoutValue = true;
+        } else if (!ParseMask(args[++i], c.m_nMask)) {
+            return Status::Failure("invalid mask '" + args[i] + "' (expected 0x00 to 0xFF)");
+        }
+    }
+    return c;
+}
+
+// Whether the command line is one devini runs: a known command with its
+// number of files, every --mask with its value.
+bool IsRunnable(const CCommand& c)
+{
+    const std::size_t nFiles = c.m_strName == "show" ? 1 : 2;
+    const bool bKnown =
+        c.m_strName == "decode" || c.m_strName == "encode" || c.m_strName == "show" || c.m_strName == "build";
+    return bKnown && c.m_aFiles.size() == nFiles && !c.m_bMaskWithoutValue;
 }
 
 } // namespace
 
-int RunDevini(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
+Outcome RunDevini(const std::vector<std::string>& args, std::FILE* out)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
         const std::string text = args[0] == "--help" ? kUsage : std::string("devini ") + RAVELIST_VERSION + "\n";
-        return std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 ? 0 : 1;
+        if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0)
+            return Status::Ok();
+        return Outcome::Failure(FailureKind::Unreported);
     }
-    if (args.empty())
-        return Usage(err);
-    CCommand c;
-    c.m_strName = args[0];
-    c.m_nMask = DefaultIniMask();
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--mask") {
-            if (i + 1 >= args.size())
-                return Usage(err);
-            if (!ParseMask(args[++i], c.m_nMask)) {
-                std::fprintf(err, "devini: invalid mask '%s' (expected 0x00 to 0xFF)\n",
-                             args[i].c_str());
-                return 1;
-            }
-        } else {
-            c.m_aFiles.push_back(args[i]);
-        }
-    }
-    const std::size_t nFiles = c.m_strName == "show" ? 1 : 2;
-    const bool bKnown = c.m_strName == "decode" || c.m_strName == "encode" ||
-                        c.m_strName == "show" || c.m_strName == "build";
-    if (!bKnown || c.m_aFiles.size() != nFiles)
-        return Usage(err);
+    const Expected<CCommand> command = ReadCommandLine(args);
+    if (!command)
+        return command.Failure();
+    const CCommand& c = command.Value();
+    if (!IsRunnable(c))
+        return Outcome::Failure(FailureKind::Usage);
     if (c.m_strName == "decode")
-        return Decode(c, err);
+        return Decode(c);
     if (c.m_strName == "encode")
-        return Encode(c, err);
+        return Encode(c);
     if (c.m_strName == "show")
-        return Show(c, out, err);
-    return Build(c, err);
+        return Show(c, out);
+    return Build(c);
 }
+
+std::string ProgramMessages(const Outcome& outcome)
+{
+    if (outcome.IsOk())
+        return "";
+    switch (outcome.Kind()) {
+    case FailureKind::Message: return "devini: " + outcome.Message() + "\n";
+    case FailureKind::Usage: return kUsage;
+    case FailureKind::Unreported: break;
+    }
+    return "";
+}
+
+} // namespace devini

@@ -43,14 +43,14 @@ DeviniRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
     return result;
 }
 
-int WriteFileInPlace(const std::string& path, const std::function<bool(CRawOutputFile& file)>& write)
+Status WriteFileInPlace(const std::string& path, const std::function<Status(CRawOutputFile& file)>& write)
 {
     CRawOutputFile file;
     if (!file.CreateOutput(path, platform::kDeviniTemporaryBase))
-        return 0;
-    if (!write(file))
-        return -2; // the output is given up with the file
-    return file.CommitOutput() ? 1 : 0;
+        return Status::Failure(path + ": " + kCannotWrite);
+    if (Status written = write(file); !written)
+        return written; // the output is given up with the file
+    return file.CommitOutput() ? Status::Ok() : Status::Failure(path + ": " + kCannotWrite);
 }
 
 bool TextPasses(const std::string& text, const std::function<bool(const std::string& path)>& check)

@@ -2,6 +2,7 @@
 // Bounded reading and in-place writing for the devini tool.
 
 #include "platform/raw_output_file.h"
+#include "platform/status.h"
 #include "platform/text_input_file.h"
 
 #include <cstddef>
@@ -25,15 +26,17 @@ DeviniRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
 using DeviniPiece = std::function<void(char* data, std::size_t size)>;
 DeviniRead StreamFile(CTextInputFile& file, std::uint64_t maxBytes, const DeviniPiece& piece);
 
+// What devini says of a file it could not write.
+inline constexpr char kCannotWrite[] = "cannot write file";
+
 // Writes a file under the output rule (platform/output_files.h): `write`
-// puts the content into the output in pieces; it returns false when it
-// cannot have the whole content (its input failed: the caller knows why),
-// true otherwise (a failed write is the file's own, found at the commit).
-// The file stands under its name only once it is complete.
-// Returns 1 on success; 0 when the file could not be written; -2 when
-// write gave up. In every case but 1 an earlier file at path stays as it
-// was and no temporary file is left.
-int WriteFileInPlace(const std::string& path, const std::function<bool(CRawOutputFile& file)>& write);
+// puts the content into the output in pieces; it fails, with its input's
+// message, when it cannot have the whole content, and succeeds otherwise
+// (a failed write is the file's own, found at the commit). The file
+// stands under its name only once it is complete.
+// The failure is write's own, or "PATH: cannot write file"; with either
+// an earlier file at path stays as it was and no temporary file is left.
+Status WriteFileInPlace(const std::string& path, const std::function<Status(CRawOutputFile& file)>& write);
 
 // Whether a text about to be written passes a check that reads it as a
 // file: the check gets the path of the text on a volume of its own in

@@ -12,12 +12,16 @@ int main(int argc, char** argv)
     // name another file (the C runtime puts a look-alike or a "?" in it).
     const platform::CCommandLineWords words = platform::HostCommandLine(argc, argv);
     if (const int word = words.FirstNotHeld()) {
-        std::fprintf(stderr, "devini: %s: holds a character outside the ANSI code page (shown as ?)\n",
-                     words.Word(word).c_str());
-        return 1;
+        const devini::Outcome refused =
+            Status::Failure(words.Word(word) + ": holds a character outside the ANSI code page (shown as ?)");
+        std::fputs(devini::ProgramMessages(refused).c_str(), stderr);
+        return devini::ExitStatus(refused);
     }
     std::vector<std::string> args;
     for (int i = 1; i < words.Count(); ++i)
         args.push_back(words.Word(i));
-    return RunDevini(args, stdout, stderr);
+    // Every failure of the run comes back here and is printed once.
+    const devini::Outcome outcome = devini::RunDevini(args, stdout);
+    std::fputs(devini::ProgramMessages(outcome).c_str(), stderr);
+    return devini::ExitStatus(outcome);
 }
