@@ -72,7 +72,11 @@ pack_order() { # build folder, order folder, run folder
   "$build/tools/devini/devini" build "$order/device.desc" "$run/order/device.ini" >"$run/devini.out" 2>&1 || rc=$?
   echo "$rc" > "$run/devini.status"
   rc=0
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$run/config" "$build/app/ravelist" \
+  # A build of a revision from before the layers moved under core/ holds
+  # the program at app/ravelist.
+  local ravelist="$build/core/app/ravelist"
+  [ -x "$ravelist" ] || ravelist="$build/app/ravelist"
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$run/config" "$ravelist" \
     -p -d "$run/order" "${args[@]}" "$run/order/device.ini" >"$run/ravelist.out" 2>"$run/ravelist.err" || rc=$?
   echo "$rc" > "$run/ravelist.status"
 }

@@ -17,7 +17,7 @@ cd "$top"
 bash scripts/setup.sh
 bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 
-ravelist="$top/build/release/app/ravelist"
+ravelist="$top/build/release/core/app/ravelist"
 devini="$top/build/release/tools/devini/devini"
 romprep="$top/build/release/tools/romprep/romprep"
 example="$top/examples/order"

@@ -79,8 +79,8 @@ for exe in "${programs[@]}"; do expected+=("bin/$exe"); done
 for name in "${example_files[@]}" device.desc README.md; do expected+=("examples/order/$name"); done
 diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) <(tree_of "$installed") ||
   fail "the installed files differ from what we ship (< expected, > installed)"
-cmp "$windows/app/ravelist.exe" "$installed/bin/ravelist.exe"
-cmp "$windows/srecconv/srecconv.exe" "$installed/bin/srecconv.exe"
+cmp "$windows/core/app/ravelist.exe" "$installed/bin/ravelist.exe"
+cmp "$windows/tools/srecconv/srecconv.exe" "$installed/bin/srecconv.exe"
 cmp "$windows/tools/devini/devini.exe" "$installed/bin/devini.exe"
 cmp "$windows/tools/romprep/romprep.exe" "$installed/bin/romprep.exe"
 for name in "${example_files[@]}"; do
@@ -109,7 +109,7 @@ w_order="$(winpath "$order")"
 # The order as a user makes it: the toolchain's image becomes the ROM data
 # file, then the pack with the example's flash-security password.
 "$native/tools/romprep/romprep" "$reference/device.ini" "$reference/program.s19" > /dev/null
-"$native/app/ravelist" -p -d "$reference" -s1 M03 -s2 Demo2024pw "$reference/device.ini" > /dev/null
+"$native/core/app/ravelist" -p -d "$reference" -s1 M03 -s2 Demo2024pw "$reference/device.ini" > /dev/null
 "$wine" "$w_bin\\romprep.exe" "$w_order\\device.ini" "$w_order\\program.s19" > "$work/romprep.out" ||
   fail "romprep.exe: $(cat "$work/romprep.out")"
 grep -q "^CRC-32: 0x" "$work/romprep.out" || fail "romprep.exe printed no summary"
@@ -125,7 +125,7 @@ printf 'not a device INI file\r\n' > "$order/devz.ini"
 "$wine" "$w_bin\\ravelist.exe" -p -d "$w_order" -s1 M03 -s2 Demo2024pw "$w_order\\dev*.ini" \
   > "$work/pattern.out" 2>&1 || fail "ravelist.exe -p with dev*.ini: $(cat "$work/pattern.out")"
 cmp "$reference/ord001.pa0" "$order/ord001.pa0"
-"$native/srecconv/srecconv" -f 0 -s 3 -l 16 -o "$reference/rom.s37" "$reference/rom.s" > /dev/null
+"$native/tools/srecconv/srecconv" -f 0 -s 3 -l 16 -o "$reference/rom.s37" "$reference/rom.s" > /dev/null
 "$wine" "$w_bin\\srecconv.exe" -f 0 -s 3 -l 16 -o "$w_order\\rom.s37" "$w_order\\rom.s" > "$work/srecconv.out"
 [ "$(unix_text "$work/srecconv.out")" = "srecconv.exe:Convert Completed" ] ||
   fail "srecconv.exe: $(cat "$work/srecconv.out")"

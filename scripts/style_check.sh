@@ -46,14 +46,30 @@ else
   [ -n "$base" ] || fail "no commit in this history brings .clang-format; name the base in RAVELIST_STYLE_BASE"
 fi
 
-# Renames found at any count, so that a moved file counts only for the
-# lines that changed in it.
-changes="$(git diff -U0 --no-color --find-renames -l0 "$base" HEAD -- '*.c' '*.cpp' '*.h' |
+# A moved file counts only for the lines that changed in it. A move the
+# history records (a commit that renames the file) is held against the
+# file's own text at BASE however much else changed in it: the tree of
+# BASE goes into a scratch index, each rename since BASE is applied there
+# in the order of the commits, and the diff starts from that tree. Moves
+# the history does not record as such are found by git's renames, at any
+# count of files.
+index="$(mktemp "${TMPDIR:-/tmp}/style_check.XXXXXX")"
+trap 'rm -f "$index"' EXIT
+GIT_INDEX_FILE="$index" git read-tree "$base"
+while IFS=$'\t' read -r _ old new; do
+  entry="$(GIT_INDEX_FILE="$index" git ls-files --stage -- "$old")"
+  [ -n "$entry" ] || continue
+  GIT_INDEX_FILE="$index" git update-index --force-remove -- "$old"
+  printf '%s\t%s\n' "${entry%%$'\t'*}" "$new" | GIT_INDEX_FILE="$index" git update-index --index-info
+done < <(git log --reverse --format= --name-status -M --diff-filter=R "$base..HEAD" -- '*.c' '*.cpp' '*.h')
+moved_base="$(GIT_INDEX_FILE="$index" git write-tree)"
+changes="$(git diff -U0 --no-color --find-renames -l0 "$moved_base" HEAD -- '*.c' '*.cpp' '*.h' |
   clang-format-diff -p1 -regex '.*\.(c|cpp|h)')" || fail "clang-format-diff failed"
 if [ -n "$changes" ]; then
   printf '%s\n' "$changes"
   echo "style_check: the lines above, changed since ${base:0:10}, do not follow .clang-format (docs/style.md)." >&2
-  echo "style_check: git diff -U0 ${base:0:10} HEAD | clang-format-diff -p1 -regex '.*\.(c|cpp|h)' -i  reformats them, and only them." >&2
+  echo "style_check: git diff -U0 -M ${moved_base:0:10} HEAD | clang-format-diff -p1 -regex '.*\.(c|cpp|h)' -i  reformats them," \
+    "and only them (${moved_base:0:10} is the tree of ${base:0:10} with the later moves applied)." >&2
   exit 1
 fi
 echo "style_check: every C and C++ line changed since ${base:0:10} follows .clang-format"

@@ -52,7 +52,7 @@ unset DISPLAY
 # file beside itself.
 bin="$work/bin"
 mkdir -p "$bin"
-cp "$windows/app/ravelist.exe" "$windows/srecconv/srecconv.exe" "$windows/tools/devini/devini.exe" \
+cp "$windows/core/app/ravelist.exe" "$windows/tools/srecconv/srecconv.exe" "$windows/tools/devini/devini.exe" \
   "$windows/tools/romprep/romprep.exe" "$windows/tests/win32/win32_window_tests.exe" \
   "$windows/tests/win32/win32_pack_driver.exe" "$bin/"
 

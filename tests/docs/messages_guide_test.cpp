@@ -23,8 +23,8 @@ std::string Guide() { return test_support::ReadFileBytes(kSource + "/docs/messag
 
 // The folders of program code; tests, fuzz targets and the benchmark's
 // tool print nothing a user meets.
-const char* const kCodeFolders[] = {"app", "gui", "check", "pack", "model", "platform", "state", "srecconv",
-                                    "tools/devini", "tools/romprep"};
+const char* const kCodeFolders[] = {"core/app",      "gui",        "core/check",     "core/pack",    "core/model",
+                                    "core/platform", "core/state", "tools/srecconv", "tools/devini", "tools/romprep"};
 
 // Programs that run at build time on the build machine (the icons of the
 // Windows window); no user meets their texts.

@@ -1,7 +1,7 @@
 #pragma once
 // The text-mode cases both text readers are held to: ravelist's
 // CTextInputFile (platform/text_input_file.h) and srecconv's text_input
-// (srecconv/text_input.h). Both read as the Windows C runtime's text mode
+// (tools/srecconv/text_input.h). Both read as the Windows C runtime's text mode
 // does: CR LF reads as LF, any other CR stays, a byte 0x1A ends the text,
 // and a read takes at most N characters, keeping the LF when it fits (the
 // rest of a longer line is the next read; CR LF counts as one character).
