@@ -187,7 +187,7 @@ int Show(const CCommand& c, std::FILE* out, std::FILE* err)
     const auto write = [out](const std::string& piece) {
         return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
     };
-    const int bWritten = DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData, write);
+    const int bWritten = DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData, write);
     if (!bWritten || std::fflush(out) != 0)
         return Complain(err, "standard output", kCannotWrite);
     return 0;
@@ -216,7 +216,7 @@ int Build(const CCommand& c, std::FILE* err)
     const bool bLoadsBack = TextPasses(bytes, [&](const std::string& path) {
         ModelCursor cursor;
         return LoadDeviceIni(path, mask, cursor)
-            && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
+            && DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData) == expected;
     });
     if (!bLoadsBack)
         return Complain(err, c.m_aFiles[1], "the written file does not load back to the description");
