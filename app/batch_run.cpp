@@ -29,12 +29,8 @@ int CheckOneName(Reporter& reporter, const std::string& path, NameKind kind)
     switch (CheckNameAgainstModel(GetNamePart(path), path, kind)) {
     case NAME_MATCH:
         return 1;
-    case NAME_ILLEGAL_CHAR:
-        reporter.ReportError(MSG_ILLEGAL_CHAR, path);
-        return 0;
-    default:
-        reporter.ReportError(MSG_FILE_NAME, path);
-        return 0;
+    case NAME_ILLEGAL_CHAR: reporter.ReportError(MSG_ILLEGAL_CHAR, path); return 0;
+    default: reporter.ReportError(MSG_FILE_NAME, path); return 0;
     }
 }
 
@@ -72,10 +68,7 @@ int CheckUnpackNames(OrderRun& run)
 
 } // namespace
 
-int CheckBatchNames(OrderRun& run)
-{
-    return run.IsPack() ? CheckPackNames(run) : CheckUnpackNames(run);
-}
+int CheckBatchNames(OrderRun& run) { return run.IsPack() ? CheckPackNames(run) : CheckUnpackNames(run); }
 
 int RunBatch()
 {

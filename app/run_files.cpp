@@ -1,7 +1,7 @@
 #include "app/run_files.h"
 
-#include "app/security_properties.h"
 #include "app/order_run.h"
+#include "app/security_properties.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"

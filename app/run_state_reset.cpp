@@ -16,10 +16,7 @@ void ResetAppRecords()
     g_bDefaultFolderUsed = 0;
 }
 
-void ResetModelRecords()
-{
-    g_deviceInfo.Clear();
-}
+void ResetModelRecords() { g_deviceInfo.Clear(); }
 
 // A file system selected for a scope is left alone: the selection ends with
 // the scope that made it. The counter of temporary names only keeps names

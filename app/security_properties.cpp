@@ -6,7 +6,6 @@
 
 #include <cstddef>
 
-
 namespace {
 
 constexpr const char* kVersionLine = "usersecurity.version=M03";

@@ -49,10 +49,7 @@ void Reporter::ReportError(int code, const std::string& text, EarlierMessages ea
     ShowError(code, FormatGeneralMessage(code, text), earlier);
 }
 
-void Reporter::ReportWriteError(const std::string& path)
-{
-    ReportError(MSG_CANT_WRITE, path);
-}
+void Reporter::ReportWriteError(const std::string& path) { ReportError(MSG_CANT_WRITE, path); }
 
 void Reporter::ReportReadError(const std::string& path)
 {

@@ -74,8 +74,7 @@ protected:
     virtual void ShowError(int code, const std::string& message, EarlierMessages earlier) = 0;
     // Shows a data error's message and its line once both files are closed;
     // `extentText` is the entry whose width the list's scroll extent takes.
-    virtual void ShowDataError(const std::string& message, const std::string& line,
-                               const std::string& extentText) = 0;
+    virtual void ShowDataError(const std::string& message, const std::string& line, const std::string& extentText) = 0;
 
     CCheckEngine& Engine() { return m_engine; }
 

@@ -20,7 +20,8 @@ namespace {
 
 bool IsMotorolaSection(CDataChecker& checker)
 {
-    return checker.m_engine.m_cursor.m_pSection != nullptr && checker.m_engine.m_cursor.m_pSection->m_nKind == KIND_MOTOROLA_S;
+    return checker.m_engine.m_cursor.m_pSection != nullptr
+        && checker.m_engine.m_cursor.m_pSection->m_nKind == KIND_MOTOROLA_S;
 }
 
 int ClassifySRecord(CDataChecker& checker)

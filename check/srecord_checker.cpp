@@ -124,8 +124,7 @@ DWORD CDataChecker::ParseSRecord()
     // at least: a smaller count says the record holds less than it does, and
     // a negative byte count would move the end of the data (and the fill
     // after it) below the record's own address.
-    if (count < kMinRecordCount
-        || m_engine.LineChar(static_cast<std::size_t>(m_engine.m_nLinePos)) != '\n') {
+    if (count < kMinRecordCount || m_engine.LineChar(static_cast<std::size_t>(m_engine.m_nLinePos)) != '\n') {
         m_bRecordError = 1;
         return Fail(*this, HEX_ERROR_TOO_MANY_DATA);
     }

@@ -12,8 +12,7 @@ void WindowReporter::ShowError(int code, const std::string& message, EarlierMess
     m_list.SetHorizontalExtent(message);
 }
 
-void WindowReporter::ShowDataError(const std::string& message, const std::string& line,
-                                   const std::string& extentText)
+void WindowReporter::ShowDataError(const std::string& message, const std::string& line, const std::string& extentText)
 {
     m_list.AppendMessage(message);
     m_list.AppendMessage(line);

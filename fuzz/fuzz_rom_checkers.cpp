@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_support::OpenEngine(run, path);
         CDataChecker checker = run.Checker();
         const int result = section.m_nKind == KIND_MOTOROLA_S
-                               ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
-                               : checker.CheckIntelHexData(section.m_dwRomSize);
+            ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
+            : checker.CheckIntelHexData(section.m_dwRomSize);
         fuzz_support::CheckOutcome(run, result);
     }
     fuzz_support::ReleaseRunState();

@@ -2,9 +2,9 @@
 // A run of the checkers for one fuzz input, made on the stack: the checking
 // context, its batch reporter, a target file to write into.
 
-#include "fuzz_support.h"
 #include "check/batch_reporter.h"
 #include "check/check_engine.h"
+#include "fuzz_support.h"
 #include "model/device_info.h"
 
 namespace fuzz_support {
@@ -37,8 +37,8 @@ inline void OpenEngine(Run& run, const std::string& inputPath)
 // with both files closed.
 inline void CheckOutcome(Run& run, int result)
 {
-    if (result == 0 && (g_runOptions.m_strError.empty() || run.engine.m_fileSource.IsOpen()
-                        || run.engine.m_fileTarget.IsOpen()))
+    if (result == 0
+        && (g_runOptions.m_strError.empty() || run.engine.m_fileSource.IsOpen() || run.engine.m_fileTarget.IsOpen()))
         __builtin_trap();
     if (result == 1 && !g_runOptions.m_strError.empty())
         __builtin_trap();

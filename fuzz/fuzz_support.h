@@ -3,8 +3,8 @@
 // open on (so that a run never touches the disk) and the input as a file on
 // it. A run of the checkers is fuzz_run.h's.
 
-#include "state/run_state.h"
 #include "platform/memory_volume.h"
+#include "state/run_state.h"
 
 #include <cstdint>
 #include <string>

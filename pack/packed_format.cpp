@@ -119,7 +119,9 @@ void ReportFramingError(Reporter& reporter, WORD kind, FramingLine line)
 {
     const bool bStart = line == FramingLine::Start;
     switch (kind) {
-    case KIND_FUNCTION_OPTION: reporter.ReportDataError(bStart ? OPTION_ERROR_START_MARK : OPTION_ERROR_END_MARK); break;
+    case KIND_FUNCTION_OPTION:
+        reporter.ReportDataError(bStart ? OPTION_ERROR_START_MARK : OPTION_ERROR_END_MARK);
+        break;
     case KIND_LCD_SEGMENT: reporter.ReportDataError(bStart ? SEGMENT_ERROR_START_MARK : SEGMENT_ERROR_END_MARK); break;
     default: reporter.ReportDataError(bStart ? HEX_ERROR_START_MARK : HEX_ERROR_END_MARK); break;
     }

@@ -26,8 +26,7 @@ constexpr int kHeight = 500;
 }
 
 CMainFrame::CMainFrame(IUserPrompts& prompts)
-    : m_prompts(prompts),
-      m_pPackDlg(new CFileListDialog(CFileListDialog::Kind::Pack, prompts, this)),
+    : m_prompts(prompts), m_pPackDlg(new CFileListDialog(CFileListDialog::Kind::Pack, prompts, this)),
       m_pUnpackDlg(new CFileListDialog(CFileListDialog::Kind::Unpack, prompts, this)),
       m_pPasswordDlg(new CPasswordDlg(prompts, this))
 {

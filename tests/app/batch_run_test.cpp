@@ -3,9 +3,9 @@
 
 #include "app/batch_run.h"
 #include "app/order_run.h"
-#include "state/run_state.h"
-#include "model/device_info.h"
 #include "check/check_engine.h"
+#include "model/device_info.h"
+#include "state/run_state.h"
 
 #include <gtest/gtest.h>
 

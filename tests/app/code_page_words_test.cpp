@@ -7,8 +7,8 @@
 // a password or a password file at once.
 
 #include "app/batch_run.h"
-#include "app/order_run.h"
 #include "app/command_line.h"
+#include "app/order_run.h"
 #include "app/run_state_reset.h"
 #include "app/startup.h"
 #include "check/check_engine.h"

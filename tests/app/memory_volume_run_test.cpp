@@ -106,8 +106,9 @@ TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
         std::string packed;
         ASSERT_TRUE(volume.GetFile(order + "/ORD7X1.pa0", packed));
         EXPECT_EQ(packed, ReadFileBytes(kGolden + "expected.pa0"));
-        EXPECT_EQ(volume.List(order), (std::vector<std::string>{"ORD7X1.pa0", "device.ini", "option.fdc", "rom.hex",
-                                                                "rom.s", "segment.sdc"})); // no temporary file left
+        EXPECT_EQ(volume.List(order),
+                  (std::vector<std::string>{"ORD7X1.pa0", "device.ini", "option.fdc", "rom.hex", "rom.s",
+                                            "segment.sdc"})); // no temporary file left
 
         volume.PutFile(back + "/ORD7X1.pa0", packed);
         ASSERT_EQ(run(back, RUN_MODE_UNPACK), 1) << g_runOptions.m_strError;

@@ -57,8 +57,8 @@ TEST(OrderRun, ReportsGoWhereTheKindOfRunSays)
         g_runOptions = CRunOptions();
         BuildModel(folder);
         RecordingReports window;
-        std::unique_ptr<OrderRun> run =
-            c.bWindow ? std::make_unique<OrderRun>(c.direction, window, window) : std::make_unique<OrderRun>(c.direction);
+        std::unique_ptr<OrderRun> run = c.bWindow ? std::make_unique<OrderRun>(c.direction, window, window)
+                                                  : std::make_unique<OrderRun>(c.direction);
         EXPECT_EQ(run->IsPack(), c.direction == CheckDirection::Pack);
         EXPECT_EQ(run->Reports().Direction(), c.direction);
         run->Engine().m_szOutputPath = folder.File("ORD.pa0");

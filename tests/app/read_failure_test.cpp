@@ -249,7 +249,8 @@ TEST_F(ReadFailureTest, GuiPackShowsTheReadErrorAsAMessage)
     RecordingReports sink;
     EXPECT_EQ(RunOrder(kOrder, RUN_MODE_PACK, &sink), 0);
     const std::string message = "Can't read file : " + input;
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
     EXPECT_EQ(FileOrNone(kOrder + "/" + kPacked), "(none)");
     EXPECT_FALSE(Engine().m_fileSource.IsOpen());
     EXPECT_FALSE(Engine().m_fileTarget.IsOpen());
@@ -263,7 +264,8 @@ TEST_F(ReadFailureTest, GuiUnpackKeepsTheCompletedFilesAndForgetsThem)
     RecordingReports sink;
     EXPECT_EQ(RunOrder(kBack, RUN_MODE_UNPACK, &sink), 0);
     const std::string message = "Can't read file : " + packed;
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
     EXPECT_EQ(FileOrNone(kBack + "/rom.s"), ReadFileBytes(kGolden + "unpacked/rom.s"));
     EXPECT_EQ(FileOrNone(kBack + "/rom.hex"), kEarlier);
     EXPECT_EQ(Engine().m_apszCleanup, std::vector<std::string>{});

@@ -1,9 +1,9 @@
-#include "state/run_state.h"
 #include "check/batch_reporter.h"
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "check/check_engine.h"
 #include "check/window_reporter.h"
+#include "state/run_state.h"
 #include "support/checker_harness.h"
 #include "support/recording_reports.h"
 
@@ -334,8 +334,9 @@ TEST_F(ReporterTest, OnlyTheOutputSpecificationErrorSizesTheListByTheMessage)
         engine.m_szLine = "001 S\n";
         c.report(Window());
         const std::string m = c.message;
-        EXPECT_EQ(sink.events, (std::vector<std::string>{"add:" + m, "add:001 S",
-                                                         "extent:" + (c.bByMessage ? m : std::string("001 S"))}))
+        EXPECT_EQ(
+            sink.events,
+            (std::vector<std::string>{"add:" + m, "add:001 S", "extent:" + (c.bByMessage ? m : std::string("001 S"))}))
             << c.message;
     }
 }

@@ -1,7 +1,7 @@
 // The byte and digit readers of the ROM record reader.
 
-#include "check/rom_record.h"
 #include "check/check_engine.h"
+#include "check/rom_record.h"
 #include "rom/support.h"
 #include "support/text_mode_cases.h"
 

@@ -1,7 +1,7 @@
 // The Pack and Unpack dialogs driven as a user drives them.
 
-#include "gui_test_support.h"
 #include "app/order_run.h"
+#include "gui_test_support.h"
 
 #include "app/batch_run.h"
 #include "gui/qt/file_list_dialog.h"

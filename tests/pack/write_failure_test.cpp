@@ -4,9 +4,9 @@
 #include "check/check_engine.h"
 #include "pack/packer.h"
 #include "pack/unpacker.h"
-#include "support/stack_run.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/stack_run.h"
 
 #include <gtest/gtest.h>
 

@@ -4,24 +4,24 @@
 // checking context, opens a temporary target, and hands back what the
 // checker wrote and reported.
 
-#include "state/run_state.h"
-#include "model/device_info.h"
 #include "check/batch_reporter.h"
 #include "check/check_engine.h"
 #include "check/window_reporter.h"
+#include "model/device_info.h"
+#include "state/run_state.h"
 #include "support/recording_reports.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <dirent.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,8 +57,7 @@ struct CheckerRun {
 
 // Runs `check` with the source holding `input`, in a batch pack run unless
 // `prepare` makes it another: the checker reads the way of that run.
-inline CheckerRun RunChecker(const std::string& input,
-                             const std::function<int(CDataChecker&)>& check,
+inline CheckerRun RunChecker(const std::string& input, const std::function<int(CDataChecker&)>& check,
                              const std::function<void(CheckerSetup&)>& prepare = {})
 {
     TempFolder folder;

@@ -3,9 +3,9 @@
 // by the test, records what a GUI run would show, and builds records with
 // checksums of its own (independent of the code under test).
 
+#include "check/check_engine.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
-#include "check/check_engine.h"
 #include "support/checker_harness.h"
 #include "support/recording_reports.h"
 
