@@ -68,7 +68,7 @@ int ReadSettingsLine(std::string& line)
 void Show(IStartupShell* shell, const std::string& text)
 {
     if (shell)
-        shell->MessageBox().ShowMessage(text);
+        shell->WindowMessageBox().ShowMessage(text);
 }
 
 void SetTitle(IStartupShell* shell, const std::string& text)

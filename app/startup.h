@@ -26,7 +26,7 @@ class IStartupShell {
 public:
     virtual ~IStartupShell() = default;
     // The window's message box (its prompts' own).
-    virtual IMessageBox& MessageBox() = 0;
+    virtual IMessageBox& WindowMessageBox() = 0;
     virtual void SetTitle(const std::string& text) = 0;
 };
 

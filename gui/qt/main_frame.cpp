@@ -120,7 +120,7 @@ void CMainFrame::RefreshCommands()
         action->setEnabled(bLoaded);
 }
 
-IMessageBox& CMainFrame::MessageBox() { return m_prompts; }
+IMessageBox& CMainFrame::WindowMessageBox() { return m_prompts; }
 
 void CMainFrame::SetTitle(const std::string& text) { setWindowTitle(ToQt(text)); }
 

@@ -28,7 +28,7 @@ public:
     void RefreshCommands();
 
     // IStartupShell
-    IMessageBox& MessageBox() override;
+    IMessageBox& WindowMessageBox() override;
     void SetTitle(const std::string& text) override;
 
     QAction* PackAction() const { return m_pPack; }

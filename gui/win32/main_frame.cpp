@@ -103,7 +103,7 @@ bool CMainFrame::TranslateKey(MSG& message)
     return m_hWnd && m_hAccelerators && ::TranslateAcceleratorA(m_hWnd, m_hAccelerators, &message);
 }
 
-IMessageBox& CMainFrame::MessageBox() { return m_prompts; }
+IMessageBox& CMainFrame::WindowMessageBox() { return m_prompts; }
 
 void CMainFrame::SetTitle(const std::string& text)
 {

@@ -36,7 +36,7 @@ public:
     bool TranslateKey(MSG& message);
 
     // IStartupShell
-    IMessageBox& MessageBox() override;
+    IMessageBox& WindowMessageBox() override;
     void SetTitle(const std::string& text) override;
 
     HWND Handle() const { return m_hWnd; }

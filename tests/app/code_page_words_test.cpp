@@ -135,7 +135,7 @@ protected:
 
     class Shell : public IStartupShell, public IMessageBox {
     public:
-        IMessageBox& MessageBox() override { return *this; }
+        IMessageBox& WindowMessageBox() override { return *this; }
         void ShowMessage(const std::string& text) override { boxes.push_back(text); }
         void SetTitle(const std::string&) override {}
         std::vector<std::string> boxes;

@@ -179,7 +179,7 @@ void WriteDeviceIni(const std::string& path, const std::string& modelName)
 
 class RecordingShell : public IStartupShell, public IMessageBox {
 public:
-    IMessageBox& MessageBox() override { return *this; }
+    IMessageBox& WindowMessageBox() override { return *this; }
     void ShowMessage(const std::string& text) override { m_aBoxes.push_back(text); }
     void SetTitle(const std::string& text) override { m_aTitles.push_back(text); }
     std::vector<std::string> m_aBoxes;
