@@ -1,7 +1,7 @@
 // Any bytes as an option or segment document: the header check and the
 // checker end in acceptance or one reported data error.
 
-#include "fuzz_support.h"
+#include "fuzz_run.h"
 
 #include <memory>
 
@@ -67,26 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t index = bSegment ? 1 : 0;
     CInputFile* file = g_deviceInfo.m_aInputFiles[index].get();
-    g_engine.m_cursor.m_pInputFile = file;
-    g_engine.m_cursor.m_pSection = file->m_aSections[0].get();
-    fuzz_support::OpenEngine(path);
-    if (bUnpack) {
-        g_nRunMode = RUN_MODE_UNPACK;
-        g_engine.m_cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[index].get();
-        g_engine.m_cursor.m_pOutputSection = g_engine.m_cursor.m_pOutputFile->m_aSections[0].get();
+    {
+        fuzz_support::Run run(bUnpack ? CheckDirection::Unpack : CheckDirection::Pack);
+        ModelCursor& cursor = run.engine.m_cursor;
+        cursor.m_pInputFile = file;
+        cursor.m_pSection = file->m_aSections[0].get();
+        fuzz_support::OpenEngine(run, path);
+        if (bUnpack) {
+            cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[index].get();
+            cursor.m_pOutputSection = cursor.m_pOutputFile->m_aSections[0].get();
+        }
+        CDataChecker checker = run.Checker();
+        int result = checker.CheckDocumentHeader();
+        if (result)
+            result = bSegment ? checker.CheckSegmentData() : checker.CheckOptionData();
+        fuzz_support::CheckOutcome(run, result);
     }
-    // The direction of the run the caller set up.
-    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
-    int result = checker.CheckDocumentHeader();
-    if (result)
-        result = bSegment ? checker.CheckSegmentData() : checker.CheckOptionData();
-    fuzz_support::CheckOutcome(result);
-
-    g_engine.m_cursor.m_pInputFile = nullptr;
-    g_engine.m_cursor.m_pSection = nullptr;
-    g_engine.m_cursor.m_pOption = nullptr;
-    g_engine.m_cursor.m_pOutputFile = nullptr;
-    g_engine.m_cursor.m_pOutputSection = nullptr;
     fuzz_support::ReleaseRunState();
     return 0;
 }

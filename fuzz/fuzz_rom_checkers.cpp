@@ -1,7 +1,7 @@
 // Any bytes as a ROM section: both ROM checkers end in acceptance or one
 // reported data error. The first byte picks the format and the flags.
 
-#include "fuzz_support.h"
+#include "fuzz_run.h"
 
 #include <memory>
 
@@ -18,17 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Sizes that inputs of a few KiB can fill exactly; a larger ROM only
     // makes every accepted input write a longer fill.
     section.m_dwRomSize = (mode & 4) ? 0x80u : 0x400u;
-    g_engine.m_cursor.m_pSection = &section;
-    g_engine.m_cursor.m_bNonSequentialData = (mode & 8) ? 1 : 0;
+    g_deviceInfo.m_bNonSequentialData = (mode & 8) ? 1 : 0;
 
-    fuzz_support::OpenEngine(path);
-    // The direction of the run the caller set up.
-    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
-    const int result = section.m_nKind == KIND_MOTOROLA_S
-                           ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
-                           : checker.CheckIntelHexData(section.m_dwRomSize);
-    fuzz_support::CheckOutcome(result);
-    g_engine.m_cursor.m_pSection = nullptr;
+    {
+        fuzz_support::Run run(CheckDirection::Pack);
+        run.engine.m_cursor.m_pSection = &section;
+        fuzz_support::OpenEngine(run, path);
+        CDataChecker checker = run.Checker();
+        const int result = section.m_nKind == KIND_MOTOROLA_S
+            ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
+            : checker.CheckIntelHexData(section.m_dwRomSize);
+        fuzz_support::CheckOutcome(run, result);
+    }
     fuzz_support::ReleaseRunState();
     return 0;
 }

@@ -4,7 +4,7 @@
 // or in one report with no temporary file left. A packed file that
 // unpacks and whose files pack again must unpack to the same files.
 
-#include "fuzz_support.h"
+#include "fuzz_run.h"
 #include "model/device_description.h"
 #include "pack/packer.h"
 #include "pack/unpacker.h"
@@ -27,7 +27,7 @@ void LoadModel()
     std::ifstream in(RAVELIST_GOLDEN_DESC, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     CDescriptionError error;
-    if (!ParseDeviceDescription(text, g_deviceInfo, g_engine.m_cursor.m_bNonSequentialData, error))
+    if (!ParseDeviceDescription(text, g_deviceInfo, g_deviceInfo.m_bNonSequentialData, error))
         __builtin_trap(); // the fixture itself is broken
     for (const auto& file : g_deviceInfo.m_aInputFiles)
         g_inputNames.push_back(file->m_strPath);
@@ -57,16 +57,16 @@ bool HoldsTemporaryFile(const std::string& folder)
 // result.
 int Unpack(const std::string& packed, const std::string& folder)
 {
-    fuzz_support::ResetRun(RUN_MODE_UNPACK);
-    g_engine.m_szPackedPath = packed;
-    CUnpacker unpacker;
+    fuzz_support::Run run(CheckDirection::Unpack);
+    run.engine.m_szPackedPath = packed;
+    CUnpacker unpacker(run.engine, g_deviceInfo, run.reporter);
     const int result = unpacker.UnpackDataFile();
     const bool bReported = !g_runOptions.m_strError.empty();
     if (result != 0 && bReported)
         __builtin_trap();
     if (result == 0 && !bReported)
         __builtin_trap();
-    if (g_engine.m_fileSource.IsOpen() || g_engine.m_fileTarget.IsOpen() || HoldsTemporaryFile(folder))
+    if (run.engine.m_fileSource.IsOpen() || run.engine.m_fileTarget.IsOpen() || HoldsTemporaryFile(folder))
         __builtin_trap();
     if (result != 0)
         for (const auto& file : g_deviceInfo.m_aOutputFiles)
@@ -114,9 +114,9 @@ void RunOne(const std::uint8_t* data, std::size_t size)
     // and looks for every option up to the end of the document file), but
     // what it packs must unpack to the same files.
     UseFolders("/u", "/v");
-    fuzz_support::ResetRun(RUN_MODE_PACK);
-    g_engine.m_szOutputPath = kRepacked;
-    Packer packer;
+    fuzz_support::Run run(CheckDirection::Pack);
+    run.engine.m_szOutputPath = kRepacked;
+    Packer packer(run.engine, g_deviceInfo, run.reporter);
     if (!packer.CheckDocumentModels() || !packer.PackDataFiles()) {
         if (g_runOptions.m_strError.empty() || HoldsTemporaryFile("/r"))
             __builtin_trap();

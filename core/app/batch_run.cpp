@@ -2,89 +2,76 @@
 
 #include "app/app_messages.h"
 #include "app/file_names.h"
+#include "app/order_run.h"
 #include "app/run_files.h"
-#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
-#include "pack/packer.h"
-#include "pack/unpacker.h"
 #include "state/run_state.h"
 
 namespace {
 
 // Reports a failed name check of `path`. Returns 1 when the name passed.
-int CheckOneName(const std::string& path, NameKind kind)
+int CheckOneName(Reporter& reporter, const std::string& path, NameKind kind)
 {
     // A folder of -d or a name of -n that the code page could not hold
     // stands in every path of the order: each names another file than the
     // one the user wrote.
     const CRunOptions& o = g_runOptions;
     if ((o.m_bFolder && o.m_bFolderNotHeld) || (o.m_bBaseName && o.m_bBaseNameNotHeld)) {
-        ReportError(MSG_ILLEGAL_CHAR, path);
+        reporter.ReportError(MSG_ILLEGAL_CHAR, path);
         return 0;
     }
     int message = MSG_FILE_NAME;
     if (NameFitsModel(path, path, kind, message))
         return 1;
-    ReportError(message, path);
+    reporter.ReportError(message, path);
     return 0;
 }
 
 // The packed file's name: it must hold a folder separator before anything
 // else is looked at, and its whole path goes to the engine buffer.
-int CheckPackedName(const std::string& path, std::string& engineBuffer)
+int CheckPackedName(Reporter& reporter, const std::string& path, std::string& engineBuffer)
 {
     if (!HasFolderSeparator(path)) {
-        ReportError(MSG_FILE_NAME, path);
+        reporter.ReportError(MSG_FILE_NAME, path);
         return 0;
     }
     engineBuffer = path;
-    return CheckOneName(path, NAME_KIND_PACKED_FILE);
+    return CheckOneName(reporter, path, NAME_KIND_PACKED_FILE);
 }
 
-int CheckPackNames()
+int CheckPackNames(OrderRun& run)
 {
     for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_engine.m_cursor.m_pInputFile = file.get();
-        if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
+        run.Cursor().m_pInputFile = file.get();
+        if (!CheckOneName(run.Reports(), file->m_strPath, NAME_KIND_DATA_FILE))
             return 0;
     }
-    return CheckPackedName(g_deviceInfo.m_strPackedFile, g_engine.m_szOutputPath);
+    return CheckPackedName(run.Reports(), g_deviceInfo.m_strPackedFile, run.Engine().m_szOutputPath);
 }
 
-int CheckUnpackNames()
+int CheckUnpackNames(OrderRun& run)
 {
     for (const auto& file : g_deviceInfo.m_aOutputFiles) {
-        g_engine.m_cursor.m_pOutputFile = file.get();
-        if (!CheckOneName(file->m_strPath, NAME_KIND_DATA_FILE))
+        run.Cursor().m_pOutputFile = file.get();
+        if (!CheckOneName(run.Reports(), file->m_strPath, NAME_KIND_DATA_FILE))
             return 0;
     }
-    return CheckPackedName(g_deviceInfo.m_strUnpackSource, g_engine.m_szPackedPath);
+    return CheckPackedName(run.Reports(), g_deviceInfo.m_strUnpackSource, run.Engine().m_szPackedPath);
 }
 
 } // namespace
 
-int CheckBatchNames()
-{
-    if (g_nRunMode == RUN_MODE_PACK)
-        return CheckPackNames();
-    if (g_nRunMode == RUN_MODE_UNPACK)
-        return CheckUnpackNames();
-    return 1;
-}
+int CheckBatchNames(OrderRun& run) { return run.IsPack() ? CheckPackNames(run) : CheckUnpackNames(run); }
 
 int RunBatch()
 {
-    if (!CheckBatchNames() || !CheckRunOutputs())
-        return 0;
-    if (g_nRunMode == RUN_MODE_PACK) {
-        Packer packer;
-        if (!packer.CheckDocumentModels() || !packer.PackDataFiles())
-            return 0;
-    } else if (g_nRunMode == RUN_MODE_UNPACK) {
-        CUnpacker unpacker;
-        if (!unpacker.UnpackDataFile())
+    // The run of a batch start-up is a pack or an unpack (start-up sets
+    // g_nRunMode from -p or -u); any other mode has nothing to run.
+    if (g_nRunMode == RUN_MODE_PACK || g_nRunMode == RUN_MODE_UNPACK) {
+        OrderRun run(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
+        if (!CheckBatchNames(run) || !CheckRunOutputs(run) || !run.Operate())
             return 0;
     }
     // The report is the run's answer to whoever started it: a run whose

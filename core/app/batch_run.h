@@ -7,15 +7,17 @@
 #include <cstdio>
 #include <string>
 
+class OrderRun;
+
 // Checks the names, runs the operation of g_nRunMode and reports the
 // result. Returns 1 on success, 0 after a failure that has been reported
 // (a report that could not be written is a failure too).
 int RunBatch();
 
-// Checks the device model's names for the operation of g_nRunMode and puts
-// the packed file's path into the engine. Returns 1 when every name passes,
-// 0 after reporting the first failure.
-int CheckBatchNames();
+// Checks the device model's names for the run's operation and puts the
+// packed file's path into its engine. Returns 1 when every name passes, 0
+// after reporting the first failure.
+int CheckBatchNames(OrderRun& run);
 
 // The success report of the operation of g_nRunMode, without the final line
 // end that ReportBatchResult adds.

@@ -2,17 +2,15 @@
 
 #include "app/app_messages.h"
 #include "app/file_names.h"
+#include "app/order_run.h"
 #include "app/run_files.h"
 #include "app/run_password.h"
 #include "app/security_properties.h"
 #include "app/startup.h"
-#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
-#include "pack/packer.h"
-#include "pack/unpacker.h"
 #include "state/run_state.h"
 #include "text/ascii_case.h"
 
@@ -41,12 +39,12 @@ std::string ExtensionOf(const std::string& path)
 // One entry or edit text of a dialog against the name the model gives;
 // reports a failure and focuses the control. Returns 1 when the name passes.
 template <typename Focus>
-int CheckDialogName(const std::string& text, const std::string& modelPath, NameKind kind, Focus focus)
+int CheckDialogName(OrderRun& run, const std::string& text, const std::string& modelPath, NameKind kind, Focus focus)
 {
     int code = MSG_FILE_NAME;
     if (NameFitsModel(text, modelPath, kind, code))
         return 1;
-    ReportError(code, text);
+    run.Reports().ReportError(code, text);
     focus();
     return 0;
 }
@@ -55,7 +53,7 @@ int CheckDialogName(const std::string& text, const std::string& modelPath, NameK
 // them into the model: an empty entry or one with an illegal character
 // stops, the ones before it are stored already.
 template <typename Files, typename SetCurrent>
-int StoreEntries(IFileListDialog& dialog, IUserPrompts& prompts, Files& files, SetCurrent setCurrent)
+int StoreEntries(OrderRun& run, IFileListDialog& dialog, IUserPrompts& prompts, Files& files, SetCurrent setCurrent)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         setCurrent(files[i].get());
@@ -67,7 +65,7 @@ int StoreEntries(IFileListDialog& dialog, IUserPrompts& prompts, Files& files, S
             return 0;
         }
         if (CheckFileName(entry) == FILE_NAME_ILLEGAL_CHAR) {
-            ReportError(MSG_ILLEGAL_CHAR, entry);
+            run.Reports().ReportError(MSG_ILLEGAL_CHAR, entry);
             dialog.FocusEntry(index);
             return 0;
         }
@@ -77,7 +75,7 @@ int StoreEntries(IFileListDialog& dialog, IUserPrompts& prompts, Files& files, S
 }
 
 // The edit of the Pack or Unpack dialog: not empty, no illegal character.
-int CheckEditText(IFileListDialog& dialog, IUserPrompts& prompts, std::string& text)
+int CheckEditText(OrderRun& run, IFileListDialog& dialog, IUserPrompts& prompts, std::string& text)
 {
     text = dialog.EditText();
     if (text.empty()) {
@@ -86,7 +84,7 @@ int CheckEditText(IFileListDialog& dialog, IUserPrompts& prompts, std::string& t
         return 0;
     }
     if (CheckFileName(text) == FILE_NAME_ILLEGAL_CHAR) {
-        ReportError(MSG_ILLEGAL_CHAR, text);
+        run.Reports().ReportError(MSG_ILLEGAL_CHAR, text);
         dialog.FocusEdit();
         return 0;
     }
@@ -95,11 +93,10 @@ int CheckEditText(IFileListDialog& dialog, IUserPrompts& prompts, std::string& t
 
 } // namespace
 
-int CheckDialogNames(IFileListDialog& dialog, IUserPrompts& prompts)
+int CheckDialogNames(OrderRun& run, IFileListDialog& dialog, IUserPrompts& prompts)
 {
-    const bool bPack = g_nRunMode == RUN_MODE_PACK;
-    if (IReportSink* sink = GetReportSink())
-        sink->ClearMessages(g_nRunMode);
+    const bool bPack = run.IsPack();
+    dialog.ClearMessages();
     const std::size_t modelCount =
         bPack ? g_deviceInfo.m_aInputFiles.size() : g_deviceInfo.m_aOutputFiles.size();
     if (static_cast<std::size_t>(dialog.EntryCount()) != modelCount) {
@@ -114,51 +111,41 @@ int CheckDialogNames(IFileListDialog& dialog, IUserPrompts& prompts)
     for (int i = 0; i < dialog.EntryCount(); ++i) {
         std::string modelPath;
         if (bPack) {
-            g_engine.m_cursor.m_pInputFile = g_deviceInfo.m_aInputFiles[static_cast<std::size_t>(i)].get();
-            modelPath = g_engine.m_cursor.m_pInputFile->m_strPath;
+            run.Cursor().m_pInputFile = g_deviceInfo.m_aInputFiles[static_cast<std::size_t>(i)].get();
+            modelPath = run.Cursor().m_pInputFile->m_strPath;
         } else {
-            g_engine.m_cursor.m_pOutputFile = g_deviceInfo.m_aOutputFiles[static_cast<std::size_t>(i)].get();
-            modelPath = g_engine.m_cursor.m_pOutputFile->m_strPath;
+            run.Cursor().m_pOutputFile = g_deviceInfo.m_aOutputFiles[static_cast<std::size_t>(i)].get();
+            modelPath = run.Cursor().m_pOutputFile->m_strPath;
         }
-        if (!CheckDialogName(dialog.Entry(i), modelPath, NAME_KIND_DATA_FILE, [&] { dialog.FocusEntry(i); }))
+        if (!CheckDialogName(run, dialog.Entry(i), modelPath, NAME_KIND_DATA_FILE, [&] { dialog.FocusEntry(i); }))
             return 0;
     }
     const std::string packed = dialog.EditText();
     if (!HasFolderSeparator(packed)) {
-        ReportError(MSG_FILE_NAME, packed);
+        run.Reports().ReportError(MSG_FILE_NAME, packed);
         dialog.FocusEdit();
         return 0;
     }
-    (bPack ? g_engine.m_szOutputPath : g_engine.m_szPackedPath) = packed;
+    (bPack ? run.Engine().m_szOutputPath : run.Engine().m_szPackedPath) = packed;
     const std::string& modelPacked = bPack ? g_deviceInfo.m_strPackedFile : g_deviceInfo.m_strUnpackSource;
-    return CheckDialogName(packed, modelPacked, NAME_KIND_PACKED_FILE, [&] { dialog.FocusEdit(); });
+    return CheckDialogName(run, packed, modelPacked, NAME_KIND_PACKED_FILE, [&] { dialog.FocusEdit(); });
 }
 
-void ShowCompletion()
+void ShowCompletion(const OrderRun& run, IMessageList& list)
 {
-    const bool bPack = g_nRunMode == RUN_MODE_PACK;
-    if (IReportSink* sink = GetReportSink())
-        sink->AppendMessage(g_nRunMode,
-                            g_apszMessages[bPack ? MSG_ENTRY_PACK_COMPLETED : MSG_ENTRY_UNPACK_COMPLETED]);
+    list.AppendMessage(g_apszMessages[run.IsPack() ? MSG_ENTRY_PACK_COMPLETED : MSG_ENTRY_UNPACK_COMPLETED]);
 }
 
-int RunGuiOperation(IFileListDialog& dialog, IUserPrompts& prompts)
+int RunGuiOperation(OrderRun& run, IFileListDialog& dialog, IUserPrompts& prompts)
 {
-    if (!CheckDialogNames(dialog, prompts) || !CheckRunOutputs())
+    if (!CheckDialogNames(run, dialog, prompts) || !CheckRunOutputs(run))
         return 0;
     prompts.SetBusy(true);
-    int ok = 0;
-    if (g_nRunMode == RUN_MODE_PACK) {
-        Packer packer;
-        ok = packer.CheckDocumentModels() && packer.PackDataFiles();
-    } else {
-        CUnpacker unpacker;
-        ok = unpacker.UnpackDataFile();
-    }
+    const int ok = run.Operate();
     prompts.SetBusy(false);
     if (!ok)
         return 0;
-    ShowCompletion();
+    ShowCompletion(run, dialog);
     return 1;
 }
 
@@ -183,13 +170,14 @@ int PressPack(IFileListDialog& dialog, IUserPrompts& prompts)
         o.m_bSecurityVersion = 0;
     }
     g_nRunMode = RUN_MODE_PACK;
+    OrderRun run(CheckDirection::Pack, dialog, prompts);
     std::string output;
-    if (!CheckEditText(dialog, prompts, output))
+    if (!CheckEditText(run, dialog, prompts, output))
         return 0;
-    if (!StoreEntries(dialog, prompts, g_deviceInfo.m_aInputFiles,
-                      [](CInputFile* f) { g_engine.m_cursor.m_pInputFile = f; }))
+    if (!StoreEntries(run, dialog, prompts, g_deviceInfo.m_aInputFiles,
+                      [&run](CInputFile* f) { run.Cursor().m_pInputFile = f; }))
         return 0;
-    if (!RunGuiOperation(dialog, prompts))
+    if (!RunGuiOperation(run, dialog, prompts))
         return 0;
     g_deviceInfo.m_strPackedFile = output; // proposed at the next showing
     return 1;
@@ -198,17 +186,18 @@ int PressPack(IFileListDialog& dialog, IUserPrompts& prompts)
 int PressUnpack(IFileListDialog& dialog, IUserPrompts& prompts)
 {
     g_nRunMode = RUN_MODE_UNPACK;
+    OrderRun run(CheckDirection::Unpack, dialog, prompts);
     std::string packed;
     int result = 0;
-    if (CheckEditText(dialog, prompts, packed)
-        && StoreEntries(dialog, prompts, g_deviceInfo.m_aOutputFiles,
-                        [](COutputFile* f) { g_engine.m_cursor.m_pOutputFile = f; })
-        && RunGuiOperation(dialog, prompts)) {
+    if (CheckEditText(run, dialog, prompts, packed)
+        && StoreEntries(run, dialog, prompts, g_deviceInfo.m_aOutputFiles,
+                        [&run](COutputFile* f) { run.Cursor().m_pOutputFile = f; })
+        && RunGuiOperation(run, dialog, prompts)) {
         g_deviceInfo.m_strUnpackSource = packed;
         result = 1;
     }
     // The files this unpack produced are the user's now, whatever happened.
-    g_engine.m_apszCleanup.clear();
+    run.Engine().m_apszCleanup.clear();
     return result;
 }
 
@@ -269,7 +258,7 @@ int AcceptIniSelection(const std::string& text, IUserPrompts& prompts)
         message = AppMessageText(AppMessage::IniIllegalCharacter);
     else if (!FileExists(text))
         message = AppMessageText(AppMessage::IniNotFound);
-    else if (!LoadDeviceIni(text, fault, g_engine.m_cursor))
+    else if (!LoadDeviceIni(text, fault))
         message = IniLoadFailureMessage(fault, text); // the earlier model stays
     if (!message.empty()) {
         prompts.ShowMessage(message);
@@ -301,9 +290,9 @@ std::string TitleAfterIniSelection(bool bLoaded, const std::string& shownTitle)
     return bLoaded ? TitleAfterIniSelection() : shownTitle;
 }
 
-int PreparePasswordDialog(IUserPrompts& prompts)
+int PreparePasswordDialog(IUserPrompts& prompts, PasswordLengths& lengths)
 {
-    const PropertiesResult result = ReadSecurityProperties(g_strIniPath);
+    const PropertiesResult result = ReadSecurityProperties(g_strIniPath, lengths);
     if (result == PROPS_OK)
         return 1;
     prompts.ShowMessage(PropertiesMessage(result));

@@ -5,17 +5,22 @@
 // window calls these with its dialogs seen through IFileListDialog and asks
 // the user through IUserPrompts; every check and every message is here.
 
+#include "app/security_properties.h"
 #include "app/user_prompts.h"
+#include "check/window_reporter.h"
 #include "platform/file_system.h"
 #include "platform/secret_memory.h"
 
 #include <cstddef>
 #include <string>
 
+class OrderRun;
+
 // The Pack or the Unpack dialog as the rules see it: the file list (input
-// files of the Pack dialog, output files of the Unpack dialog) and the one
-// edit (the packed output file, or the packed input file).
-class IFileListDialog {
+// files of the Pack dialog, output files of the Unpack dialog), the one
+// edit (the packed output file, or the packed input file) and the message
+// list, where the reports of its operation go.
+class IFileListDialog : public IMessageList {
 public:
     virtual ~IFileListDialog() = default;
     virtual int EntryCount() const = 0;
@@ -34,19 +39,20 @@ public:
 constexpr const char* kSecurityVersion = "M03";
 constexpr std::size_t kPasswordMaxChars = 50;
 
-// The name checks of the GUI run over the dialog of g_nRunMode; reports the
-// first failure (and focuses its control). Puts the packed file's path into
-// the engine. Returns 1 or 0.
-int CheckDialogNames(IFileListDialog& dialog, IUserPrompts& prompts);
-// CheckDialogNames, then the pack or unpack of g_nRunMode, then
-// ShowCompletion. Returns 1 on success, 0 after a reported failure.
-int RunGuiOperation(IFileListDialog& dialog, IUserPrompts& prompts);
-// Appends "Pack completed!" or "Unpack completed!" to the current dialog's
-// message list.
-void ShowCompletion();
+// The name checks of the run over its dialog; reports the first failure
+// (and focuses its control). Puts the packed file's path into the run's
+// engine. Returns 1 or 0.
+int CheckDialogNames(OrderRun& run, IFileListDialog& dialog, IUserPrompts& prompts);
+// CheckDialogNames, then the run's pack or unpack, then ShowCompletion.
+// Returns 1 on success, 0 after a reported failure.
+int RunGuiOperation(OrderRun& run, IFileListDialog& dialog, IUserPrompts& prompts);
+// Appends "Pack completed!" or "Unpack completed!" to the dialog's message
+// list.
+void ShowCompletion(const OrderRun& run, IMessageList& list);
 
-// The Pack button of the Pack dialog. Returns the result of the run (0 when
-// it stopped before).
+// The Pack button of the Pack dialog: a run of the window over the dialog,
+// its reports in the dialog and the prompts' message box. Returns the
+// result of the run (0 when it stopped before).
 int PressPack(IFileListDialog& dialog, IUserPrompts& prompts);
 // The Unpack button of the Unpack dialog; empties the clean-up list after
 // the run, whatever its outcome.
@@ -78,7 +84,8 @@ std::string TitleAfterIniSelection(bool bLoaded, const std::string& shownTitle);
 
 // The Password command: reads the properties file beside g_strIniPath.
 // Returns 1 when the Password dialog is to be shown, 0 after a message.
-int PreparePasswordDialog(IUserPrompts& prompts);
+// The lengths the dialog takes are then in `lengths`.
+int PreparePasswordDialog(IUserPrompts& prompts, PasswordLengths& lengths);
 
 // The character filter of the Password edit, run on every change the user
 // makes. Only digits and ASCII letters stay.

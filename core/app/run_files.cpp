@@ -1,7 +1,7 @@
 #include "app/run_files.h"
 
+#include "app/order_run.h"
 #include "app/security_properties.h"
-#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
@@ -18,9 +18,8 @@ ReadRole RoleOfRead(std::size_t index)
     return index == 0 ? READ_INI : index == 1 ? READ_PROPERTIES : READ_DATA;
 }
 
-int ClashMessage(const OutputClash& clash)
+int ClashMessage(const OutputClash& clash, bool bPack)
 {
-    const bool bPack = g_nRunMode == RUN_MODE_PACK;
     if (clash.bWithOutput)
         return MSG_OUTPUT_IS_OUTPUT; // a pack has one output only
     switch (RoleOfRead(clash.other)) {
@@ -32,35 +31,35 @@ int ClashMessage(const OutputClash& clash)
 
 } // namespace
 
-std::vector<std::string> RunReadFiles()
+std::vector<std::string> RunReadFiles(const OrderRun& run)
 {
     std::vector<std::string> reads{g_strIniPath, SecurityPropertiesPath(g_strIniPath)};
-    if (g_nRunMode == RUN_MODE_PACK) {
+    if (run.IsPack()) {
         for (const auto& file : g_deviceInfo.m_aInputFiles)
             reads.push_back(file->m_strPath);
     } else {
-        reads.push_back(g_engine.m_szPackedPath);
+        reads.push_back(run.Engine().m_szPackedPath);
     }
     return reads;
 }
 
-std::vector<std::string> RunOutputFiles()
+std::vector<std::string> RunOutputFiles(const OrderRun& run)
 {
-    if (g_nRunMode == RUN_MODE_PACK)
-        return {g_engine.m_szOutputPath};
+    if (run.IsPack())
+        return {run.Engine().m_szOutputPath};
     std::vector<std::string> outputs;
     for (const auto& file : g_deviceInfo.m_aOutputFiles)
         outputs.push_back(file->m_strPath);
     return outputs;
 }
 
-int CheckRunOutputs()
+int CheckRunOutputs(OrderRun& run)
 {
-    const std::vector<std::string> outputs = RunOutputFiles();
+    const std::vector<std::string> outputs = RunOutputFiles(run);
     OutputClash clash;
-    if (!FindOutputClash(RunReadFiles(), outputs, clash))
+    if (!FindOutputClash(RunReadFiles(run), outputs, clash))
         return 1;
-    ReportError(ClashMessage(clash), outputs[clash.output]);
+    run.Reports().ReportError(ClashMessage(clash, run.IsPack()), outputs[clash.output]);
     return 0;
 }
 

@@ -8,19 +8,21 @@
 #include <string>
 #include <vector>
 
-// The files the run of g_nRunMode reads: the device INI file, its
-// properties file, and the input files (pack) or the packed file (unpack).
-std::vector<std::string> RunReadFiles();
+class OrderRun;
+
+// The files the run reads: the device INI file, its properties file, and
+// the input files (pack) or the packed file (unpack).
+std::vector<std::string> RunReadFiles(const OrderRun& run);
 
 // The files it writes: the packed file (pack) or the output files
 // (unpack), in the order they are written.
-std::vector<std::string> RunOutputFiles();
+std::vector<std::string> RunOutputFiles(const OrderRun& run);
 
 // Holds every output against the files read and the outputs before it.
 // Returns 1 when there is no clash; else reports the first one
 // ("Packed file is an input file : %s", ...) with the output's path and
 // returns 0.
-int CheckRunOutputs();
+int CheckRunOutputs(OrderRun& run);
 
 // Whether a path is one of the files of the order the model describes
 // (the device INI file, its properties file, every input and output file

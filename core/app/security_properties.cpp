@@ -7,9 +7,6 @@
 
 #include <cstddef>
 
-int g_nPasswordMinLen = 0;
-int g_nPasswordMaxLen = 0;
-
 namespace {
 
 constexpr const char* kVersionLine = "usersecurity.version=M03";
@@ -88,6 +85,12 @@ std::string SecurityPropertiesPath(const std::string& iniPath)
 
 PropertiesResult ReadSecurityProperties(const std::string& iniPath)
 {
+    PasswordLengths unused;
+    return ReadSecurityProperties(iniPath, unused);
+}
+
+PropertiesResult ReadSecurityProperties(const std::string& iniPath, PasswordLengths& lengths)
+{
     const std::string path = SecurityPropertiesPath(iniPath);
     CPropertiesReader file;
     if (!file.Open(path))
@@ -120,7 +123,7 @@ PropertiesResult ReadSecurityProperties(const std::string& iniPath)
         return fault;
     if (!bMin || !bMax || nMin > nMax)
         return PROPS_NO_LENGTH;
-    g_nPasswordMinLen = nMin;
-    g_nPasswordMaxLen = nMax;
+    lengths.nMin = nMin;
+    lengths.nMax = nMax;
     return PROPS_OK;
 }

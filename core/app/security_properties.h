@@ -22,10 +22,12 @@ enum PropertiesResult {
     PROPS_READ_ERROR = 5, // a read failed (an I/O error) before the end of the file
 };
 
-// The permitted password lengths, inclusive; set by ReadSecurityProperties
-// when it returns PROPS_OK and left unchanged otherwise.
-extern int g_nPasswordMinLen;
-extern int g_nPasswordMaxLen;
+// The permitted password lengths, inclusive, as the properties file gives
+// them.
+struct PasswordLengths {
+    int nMin = 0;
+    int nMax = 0;
+};
 
 // The path of the properties file of a device INI file: its drive, folder and
 // base name followed by ".properties" (C:\dev\DEV1.INI gives
@@ -35,4 +37,6 @@ std::string SecurityPropertiesPath(const std::string& iniPath);
 // Reads the properties file of the device INI file at iniPath. A file too
 // large or one that cannot be read to its end gives no lengths: what it
 // would say is unknown.
+// The lengths are set when it returns PROPS_OK and left unchanged otherwise.
+PropertiesResult ReadSecurityProperties(const std::string& iniPath, PasswordLengths& lengths);
 PropertiesResult ReadSecurityProperties(const std::string& iniPath);

@@ -66,7 +66,7 @@ int ReadSettingsLine(std::string& line)
 void Show(IStartupShell* shell, const std::string& text)
 {
     if (shell)
-        shell->ShowMessageBox(text);
+        shell->WindowMessageBox().ShowMessage(text);
 }
 
 void SetTitle(IStartupShell* shell, const std::string& text)
@@ -229,7 +229,7 @@ void LoadStartupIni(IStartupShell* shell)
 
     if (bLoad) {
         IniReadFault fault = INI_READ_COMPLETE;
-        if (LoadDeviceIni(g_strIniPath, fault, g_engine.m_cursor)) {
+        if (LoadDeviceIni(g_strIniPath, fault)) {
             g_strIniPath = LoadedIniPath(g_strIniPath, platform::HostPathStyle());
             g_bIniLoaded = 1;
             SetTitle(shell, MakeWindowTitle(g_strIniPath));

@@ -4,6 +4,7 @@
 // a batch run is carried out at once and ends the process with exit code 0
 // or 1. The settings file remembers the last device INI path.
 
+#include "check/message_box.h"
 #include "model/device_ini.h"
 #include "platform/command_line_words.h"
 #include "platform/file_system.h"
@@ -24,7 +25,8 @@ std::string IniLoadFailureMessage(IniReadFault fault, const std::string& path);
 class IStartupShell {
 public:
     virtual ~IStartupShell() = default;
-    virtual void ShowMessageBox(const std::string& text) = 0;
+    // The window's message box (its prompts' own).
+    virtual IMessageBox& WindowMessageBox() = 0;
     virtual void SetTitle(const std::string& text) = 0;
 };
 

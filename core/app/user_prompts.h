@@ -1,8 +1,10 @@
 #pragma once
 // The one seam through which the window side asks the user anything: the
-// message boxes and the file dialogs. The window implements it with its
-// toolkit; tests give a scripted one, so that nothing ever waits for a
-// user.
+// message boxes (the window's one IMessageBox) and the file dialogs. The
+// window implements it with its toolkit; tests give a scripted one, so
+// that nothing ever waits for a user.
+
+#include "check/message_box.h"
 
 #include <string>
 
@@ -20,11 +22,8 @@ struct CFileDialogRequest {
     bool bMustExist = true;
 };
 
-class IUserPrompts {
+class IUserPrompts : public IMessageBox {
 public:
-    virtual ~IUserPrompts() = default;
-    // A modal message box with an OK button and the application's title.
-    virtual void ShowMessage(const std::string& text) = 0;
     // Returns false when the user cancels; else path is the chosen file.
     virtual bool ChooseFile(const CFileDialogRequest& request, std::string& path) = 0;
     // Shown while a pack or unpack runs.

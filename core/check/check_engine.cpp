@@ -1,7 +1,5 @@
 #include "check/check_engine.h"
 
-CCheckEngine g_engine;
-
 int WriteText(CRawOutputFile& file, const std::string& text)
 {
     return file.Write(text);

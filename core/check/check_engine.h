@@ -3,6 +3,7 @@
 // checker object whose operations are the data file checkers (pack's own
 // operations are in pack/packer.h).
 
+#include "check/check_direction.h"
 #include "check/rom_record.h"
 #include "model/device_info.h"
 #include "model/model_cursor.h"
@@ -37,8 +38,6 @@ public:
     std::vector<std::string> m_apszCleanup;
 };
 
-extern CCheckEngine g_engine;
-
 // Writes the text's bytes into the file, adding nothing; callers pass whole
 // lines ending in "\r\n". A failed write is remembered by the file and
 // reported when the file is closed. Returns 1 or 0.
@@ -46,18 +45,25 @@ int WriteText(CRawOutputFile& file, const std::string& text);
 // Writes the text followed by "\r\n", as WriteText would write both.
 int WriteTextLine(CRawOutputFile& file, const std::string& text);
 
-// Which way a checker reads: the data files of a pack, or the blocks of a
-// packed file in an unpack. The run that makes the checker says so.
-enum class CheckDirection { Pack, Unpack };
+class Reporter;
 
 // The checker object of one run. Its operations live with the rule they
-// implement; the flags say what the check met so far.
+// implement; the flags say what the check met so far. The run hands it its
+// checking context (with the cursor of its walk over the model), the
+// device model and its reporter, and says which way it reads.
 class CDataChecker {
 public:
-    explicit CDataChecker(CheckDirection direction) : m_direction(direction) {}
+    CDataChecker(CCheckEngine& engine, const CDeviceInfo& model, Reporter& reporter, CheckDirection direction)
+        : m_engine(engine), m_model(model), m_reporter(reporter), m_direction(direction)
+    {
+    }
     virtual ~CDataChecker() = default;
 
     bool IsUnpack() const { return m_direction == CheckDirection::Unpack; }
+
+    CCheckEngine& m_engine;
+    const CDeviceInfo& m_model;
+    Reporter& m_reporter;
 
     int m_nRecordBytes = 0;       // data bytes of the ROM record parsed last
     int m_nLastRecord = REC_NONE; // kind of the ROM record read last in this check

@@ -51,7 +51,7 @@ bool IsCommentOrBackslash(const std::string& line)
 class CHeaderCheck {
 public:
     explicit CHeaderCheck(CDataChecker& checker)
-        : m_checker(checker), m_nStart(g_engine.m_fileSource.GetPosition())
+        : m_checker(checker), m_nStart(checker.m_engine.m_fileSource.GetPosition())
     {
     }
 
@@ -62,19 +62,19 @@ private:
     // The header is acceptable: back to the position on entry.
     int Accept()
     {
-        g_engine.m_fileSource.Seek(m_nStart);
+        m_checker.m_engine.m_fileSource.Seek(m_nStart);
         return 1;
     }
     template <class Code>
-    static int Reject(Code code)
+    int Reject(Code code)
     {
-        ReportDataError(code);
+        m_checker.m_reporter.ReportDataError(code);
         return 0;
     }
     template <class Code>
-    static int RejectWithLine(Code code, const std::string& shown)
+    int RejectWithLine(Code code, const std::string& shown)
     {
-        g_engine.m_szLine = shown;
+        m_checker.m_engine.m_szLine = shown;
         return Reject(code);
     }
 
@@ -90,7 +90,7 @@ private:
 // first line this check reads is the version line.
 CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
 {
-    std::string& line = g_engine.m_szLine;
+    std::string& line = m_checker.m_engine.m_szLine;
     for (;;) {
         const int cls = m_checker.ReadDocumentLine();
         if (cls == DOC_READ_ERROR)
@@ -110,7 +110,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
             std::string version;
             if (!FindVersionText(line, version))
                 return SCAN_ACCEPT;
-            if (version != g_deviceInfo.m_strOptionVersion) {
+            if (version != m_checker.m_model.m_strOptionVersion) {
                 RejectWithLine(OPTION_ERROR_VERSION, document::DocumentFileName(m_checker));
                 return SCAN_FAILED;
             }
@@ -137,10 +137,10 @@ int CHeaderCheck::CheckOptionDocument()
 {
     if (m_checker.IsUnpack())
         m_checker.FindInputSection();
-    const CInputSection& section = document::CurrentSection();
+    const CInputSection& section = document::CurrentSection(m_checker);
 
     for (const auto& def : section.m_aOptions) {
-        g_engine.m_cursor.m_pOption = def.get();
+        m_checker.m_engine.m_cursor.m_pOption = def.get();
         const ScanResult result = ScanForOption(*def);
         if (result == SCAN_FAILED)
             return 0;
@@ -148,7 +148,7 @@ int CHeaderCheck::CheckOptionDocument()
             return Accept();
         if (def->m_wOptional == 0 && result != SCAN_FOUND)
             return RejectWithLine(OPTION_ERROR_MASK_NOT_ENOUGH, "");
-        g_engine.m_fileSource.Seek(m_nStart);
+        m_checker.m_engine.m_fileSource.Seek(m_nStart);
     }
 
     const int cls = m_checker.ReadDocumentLine();
@@ -168,13 +168,13 @@ int CHeaderCheck::CheckSegmentDocument()
         return 0;
     if (cls == DOC_EOF)
         return RejectWithLine(SEGMENT_ERROR_END_MARK, "");
-    const std::string& line = g_engine.m_szLine;
+    const std::string& line = m_checker.m_engine.m_szLine;
     if (line[0] != '*')
         return Accept();
     std::string version;
     if (!FindVersionText(line, version))
         return Accept();
-    if (version != g_deviceInfo.m_strSegmentVersion)
+    if (version != m_checker.m_model.m_strSegmentVersion)
         return RejectWithLine(SEGMENT_ERROR_VERSION, document::DocumentFileName(m_checker));
     const int next = m_checker.ReadDocumentLine();
     if (next == DOC_READ_ERROR)
@@ -190,10 +190,10 @@ int CDataChecker::CheckDocumentHeader()
 {
     WORD kind = KIND_NOT_PACKED;
     if (IsUnpack()) {
-        if (g_engine.m_cursor.m_pOutputSection)
-            kind = g_engine.m_cursor.m_pOutputSection->m_nKind;
-    } else if (g_engine.m_cursor.m_pSection) {
-        kind = g_engine.m_cursor.m_pSection->m_nKind;
+        if (m_engine.m_cursor.m_pOutputSection)
+            kind = m_engine.m_cursor.m_pOutputSection->m_nKind;
+    } else if (m_engine.m_cursor.m_pSection) {
+        kind = m_engine.m_cursor.m_pSection->m_nKind;
     }
 
     CHeaderCheck check(*this);

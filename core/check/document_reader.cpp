@@ -10,10 +10,10 @@
 
 namespace document {
 
-const CInputSection& CurrentSection()
+const CInputSection& CurrentSection(const CDataChecker& checker)
 {
     static const CInputSection kNoSection;
-    return g_engine.m_cursor.m_pSection ? *g_engine.m_cursor.m_pSection : kNoSection;
+    return checker.m_engine.m_cursor.m_pSection ? *checker.m_engine.m_cursor.m_pSection : kNoSection;
 }
 
 std::string FirstWord(const std::string& text, std::size_t from)
@@ -31,18 +31,18 @@ std::string DocumentFileName(const CDataChecker& checker)
 {
     std::string path;
     if (checker.IsUnpack()) {
-        if (g_engine.m_cursor.m_pOutputFile)
-            path = g_engine.m_cursor.m_pOutputFile->m_strPath;
-    } else if (g_engine.m_cursor.m_pInputFile) {
-        path = g_engine.m_cursor.m_pInputFile->m_strPath;
+        if (checker.m_engine.m_cursor.m_pOutputFile)
+            path = checker.m_engine.m_cursor.m_pOutputFile->m_strPath;
+    } else if (checker.m_engine.m_cursor.m_pInputFile) {
+        path = checker.m_engine.m_cursor.m_pInputFile->m_strPath;
     }
     const platform::PathParts parts = platform::SplitPath(path, platform::HostPathStyle());
     return parts.fname + parts.ext;
 }
 
-void WriteDocumentLine(const std::string& text)
+void WriteDocumentLine(const CDataChecker& checker, const std::string& text)
 {
-    WriteText(g_engine.m_fileTarget, text + "\r\n");
+    WriteText(checker.m_engine.m_fileTarget, text + "\r\n");
 }
 
 namespace {
@@ -58,12 +58,12 @@ bool AcceptCommentLineOf(const CDataChecker& checker, std::string& line, bool& b
             bModelLineSeen = true;
             if (word != modelWord) {
                 line = DocumentFileName(checker);
-                ReportDataError(code);
+                checker.m_reporter.ReportDataError(code);
                 return false;
             }
         }
     }
-    WriteDocumentLine(line);
+    WriteDocumentLine(checker, line);
     return true;
 }
 
@@ -88,12 +88,12 @@ int CDataChecker::ReadDocumentLine()
     // A read at the end of the file leaves the line buffer as it was, so a
     // later report still shows the last line read.
     std::string line;
-    const bool bRead = g_engine.m_fileSource.ReadString(line, kDocumentLineChars) != 0;
-    if (SourceReadFailed())
+    const bool bRead = m_engine.m_fileSource.ReadString(line, kDocumentLineChars) != 0;
+    if (SourceReadFailed(m_engine, m_reporter))
         return DOC_READ_ERROR;
     if (!bRead)
         return DOC_EOF;
-    g_engine.m_szLine = line;
+    m_engine.m_szLine = line;
     if (line == "*EOF\n")
         return DOC_END_MARK;
     if (line[0] == '*')
@@ -112,19 +112,19 @@ int CDataChecker::ScanWord(const std::string& text, int position)
     const int first = i;
     while (text::IsLetterOrDigit(at(i)))
         ++i;
-    g_engine.m_nLinePos = i;
+    m_engine.m_nLinePos = i;
     return first;
 }
 
 void CDataChecker::FindInputSection()
 {
-    if (!g_engine.m_cursor.m_pOutputSection)
+    if (!m_engine.m_cursor.m_pOutputSection)
         return;
-    const std::string& wanted = g_engine.m_cursor.m_pOutputSection->m_strStartLine;
-    for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_engine.m_cursor.m_pInputFile = file.get();
+    const std::string& wanted = m_engine.m_cursor.m_pOutputSection->m_strStartLine;
+    for (const auto& file : m_model.m_aInputFiles) {
+        m_engine.m_cursor.m_pInputFile = file.get();
         for (const auto& section : file->m_aSections) {
-            g_engine.m_cursor.m_pSection = section.get();
+            m_engine.m_cursor.m_pSection = section.get();
             if (section->m_strStartLine == wanted)
                 return;
         }

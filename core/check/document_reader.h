@@ -25,9 +25,9 @@ enum DocumentLineClass {
 
 namespace document {
 
-// The section the checkers work on: g_engine.m_cursor.m_pSection, or an empty section
+// The section the checkers work on: the cursor's m_pSection, or an empty section
 // (no options, no segments, no letters) when no section is current.
-const CInputSection& CurrentSection();
+const CInputSection& CurrentSection(const CDataChecker& checker);
 
 // The first word of text from index `from`: leading blanks are skipped and
 // the word runs up to the next blank or the end.
@@ -39,7 +39,7 @@ std::string FirstWord(const std::string& text, std::size_t from);
 std::string DocumentFileName(const CDataChecker& checker);
 
 // Writes one line of the copy: the text (without line end) and CR LF.
-void WriteDocumentLine(const std::string& text);
+void WriteDocumentLine(const CDataChecker& checker, const std::string& text);
 
 // A comment line of a checked document, cut at its line end and copied. The
 // first comment line that holds a word after its "*" is the model line: its

@@ -14,9 +14,9 @@ namespace {
 // 16-bit addresses reach 64 KiB at most.
 constexpr long kMaxRomSize = 0x10000;
 
-int Fail(HexErrorCode code)
+int Fail(CDataChecker& checker, HexErrorCode code)
 {
-    ReportDataError(code);
+    checker.m_reporter.ReportDataError(code);
     return 0;
 }
 
@@ -42,11 +42,11 @@ WORD CDataChecker::ParseIntelRecord(int kind)
     const int expected = (0 - (count + fields[1] + fields[2] + covered)) & 0xFF;
     if (checksum != expected) {
         m_bRecordError = 1;
-        return static_cast<WORD>(Fail(HEX_ERROR_CHECK_SUM));
+        return static_cast<WORD>(Fail(*this, HEX_ERROR_CHECK_SUM));
     }
-    if (g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
+    if (m_engine.LineChar(static_cast<std::size_t>(m_engine.m_nLinePos)) != '\n') {
         m_bRecordError = 1;
-        return static_cast<WORD>(Fail(HEX_ERROR_TOO_MANY_DATA));
+        return static_cast<WORD>(Fail(*this, HEX_ERROR_TOO_MANY_DATA));
     }
     return static_cast<WORD>(fields[1] * 256 + fields[2]);
 }
@@ -61,19 +61,19 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         return 0;
     if (kind == REC_HEX_END) {
         // No data record at all: shown with an empty line.
-        g_engine.m_szLine.clear();
-        return Fail(HEX_ERROR_NOT_ENOUGH_DATA);
+        m_engine.m_szLine.clear();
+        return Fail(*this, HEX_ERROR_NOT_ENOUGH_DATA);
     }
     if (kind != REC_HEX_DATA)
-        return Fail(HEX_ERROR_NOT_INTEL_RECORD);
+        return Fail(*this, HEX_ERROR_NOT_INTEL_RECORD);
 
     WORD address = ParseIntelRecord(REC_HEX_DATA);
     if (m_bRecordError)
         return 0;
-    if (address != 0 && !g_engine.m_cursor.m_bNonSequentialData)
-        return Fail(HEX_ERROR_NOT_SEQUENTIAL); // the image begins at address 0
+    if (address != 0 && !m_model.m_bNonSequentialData)
+        return Fail(*this, HEX_ERROR_NOT_SEQUENTIAL); // the image begins at address 0
     RomDataEnd highest;
-    AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
+    AcceptRomDataRecord(*this, static_cast<long>(address) + m_nRecordBytes, highest);
 
     kind = ReadRomRecord();
     while (kind == REC_HEX_DATA) {
@@ -82,31 +82,31 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
         if (m_bRecordError)
             return 0;
         // The count of the record being checked, not of the previous one.
-        if (!g_engine.m_cursor.m_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
-            return Fail(HEX_ERROR_NOT_SEQUENTIAL);
-        AcceptRomDataRecord(static_cast<long>(address) + m_nRecordBytes, highest);
+        if (!m_model.m_bNonSequentialData && static_cast<long>(address) != previous + m_nRecordBytes)
+            return Fail(*this, HEX_ERROR_NOT_SEQUENTIAL);
+        AcceptRomDataRecord(*this, static_cast<long>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
     }
     if (kind == REC_ERROR)
         return 0;
     if (kind != REC_HEX_END)
-        return Fail(HEX_ERROR_NOT_INTEL_RECORD);
+        return Fail(*this, HEX_ERROR_NOT_INTEL_RECORD);
 
     const long dataEnd = static_cast<long>(address) + m_nRecordBytes;
     // No data may end beyond the ROM, whichever record holds it; in an
     // ordinary file that is the last one, and it is the line shown.
     if (highest.end > size) {
-        g_engine.m_szLine = highest.record;
-        return Fail(HEX_ERROR_CAPACITY_OVER);
+        m_engine.m_szLine = highest.record;
+        return Fail(*this, HEX_ERROR_CAPACITY_OVER);
     }
     if (dataEnd < size) {
-        g_engine.m_szLine.clear();
-        return Fail(HEX_ERROR_NOT_ENOUGH_DATA);
+        m_engine.m_szLine.clear();
+        return Fail(*this, HEX_ERROR_NOT_ENOUGH_DATA);
     }
 
     ParseIntelRecord(REC_HEX_END);
     if (m_bRecordError)
         return 0;
-    AcceptRomRecord();
+    AcceptRomRecord(*this);
     return 1;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-void ReportOptionError(OptionErrorCode code) { ReportDataError(code); }
+void ReportOptionError(CDataChecker& checker, OptionErrorCode code) { checker.m_reporter.ReportDataError(code); }
 
 // A selection bound as text: at least two digits, and the line end after it
 // when the token compared with it is the last of the line.
@@ -51,14 +51,14 @@ std::string OptionPrefix(WORD number)
 int CDataChecker::FindOptionIndex()
 {
     m_bOptionError = 0;
-    const std::string& line = g_engine.m_szLine;
+    const std::string& line = m_engine.m_szLine;
     const std::size_t start = static_cast<std::size_t>(ScanWord(line, 0));
     std::string name = start < line.size() ? line.substr(start) : std::string();
     const std::size_t blank = name.find(' ');
     // The name must be followed by a blank, and it needs the three letters
     // in front of the number.
     if (blank == std::string::npos || blank < 3) {
-        ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+        ReportOptionError(*this, OPTION_ERROR_OPTION_NUMBER);
         m_bOptionError = 1;
         return 0;
     }
@@ -68,13 +68,13 @@ int CDataChecker::FindOptionIndex()
         FindInputSection();
 
     const WORD number = static_cast<WORD>(DecimalTextValue(name, 3));
-    const CInputSection& section = document::CurrentSection();
+    const CInputSection& section = document::CurrentSection(*this);
     for (std::size_t i = 0; i < section.m_aOptions.size(); ++i) {
-        g_engine.m_cursor.m_pOption = section.m_aOptions[i].get();
-        if (g_engine.m_cursor.m_pOption->m_wNumber == number)
+        m_engine.m_cursor.m_pOption = section.m_aOptions[i].get();
+        if (m_engine.m_cursor.m_pOption->m_wNumber == number)
             return static_cast<int>(i);
     }
-    ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+    ReportOptionError(*this, OPTION_ERROR_OPTION_NUMBER);
     m_bOptionError = 1;
     return 0;
 }
@@ -82,8 +82,8 @@ int CDataChecker::FindOptionIndex()
 int CDataChecker::CheckSelections()
 {
     static const COptionDef kNoOption;
-    const COptionDef& def = g_engine.m_cursor.m_pOption ? *g_engine.m_cursor.m_pOption : kNoOption;
-    const std::vector<std::string> tokens = text::SplitAtBlanks(g_engine.m_szLine);
+    const COptionDef& def = m_engine.m_cursor.m_pOption ? *m_engine.m_cursor.m_pOption : kNoOption;
+    const std::vector<std::string> tokens = text::SplitAtBlanks(m_engine.m_szLine);
 
     unsigned k = 1;
     for (std::size_t i = 1; i < tokens.size(); ++i) {
@@ -91,12 +91,12 @@ int CDataChecker::CheckSelections()
         if (token[0] == '\n')
             break;
         if (k > def.m_wMaxCount) {
-            ReportOptionError(OPTION_ERROR_SELECT_NUMBER);
+            ReportOptionError(*this, OPTION_ERROR_SELECT_NUMBER);
             return 0;
         }
         const bool last = token.find('\n') != std::string::npos;
         if (token < BoundText(def.m_wMinSelect, last) || token > BoundText(def.m_wMaxSelect, last)) {
-            ReportOptionError(OPTION_ERROR_SELECT_NUMBER);
+            ReportOptionError(*this, OPTION_ERROR_SELECT_NUMBER);
             return 0;
         }
         ++k;
@@ -106,13 +106,13 @@ int CDataChecker::CheckSelections()
 
 int CDataChecker::CheckOptionData()
 {
-    const std::string modelWord = document::FirstWord(g_deviceInfo.m_strModelName, 0);
-    const CInputSection* section = &document::CurrentSection();
+    const std::string modelWord = document::FirstWord(m_model.m_strModelName, 0);
+    const CInputSection* section = &document::CurrentSection(*this);
     std::vector<std::string> accepted;
     bool modelLineSeen = false;
 
     for (;;) {
-        std::string& line = g_engine.m_szLine;
+        std::string& line = m_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
             if (!document::AcceptCommentLine(*this, line, modelLineSeen, modelWord, OPTION_ERROR_MODEL_NAME))
@@ -124,29 +124,29 @@ int CDataChecker::CheckOptionData()
             if (m_bOptionError)
                 return 0;
             // In an unpack run the lookup above has chosen the section.
-            section = &document::CurrentSection();
+            section = &document::CurrentSection(*this);
             if (!CheckSelections())
                 return 0;
             text::CutAtLineEnd(line);
             const std::string upper = TrimmedUpper(line);
             const std::size_t n = accepted.size();
             if (n >= section->m_aOptions.size()) {
-                ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+                ReportOptionError(*this, OPTION_ERROR_OPTION_NUMBER);
                 return 0;
             }
             const std::string prefix = upper.substr(0, 7);
             if (prefix != OptionPrefix(section->m_aOptions[n]->m_wNumber)) {
-                ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+                ReportOptionError(*this, OPTION_ERROR_OPTION_NUMBER);
                 return 0;
             }
             for (const std::string& earlier : accepted) {
                 if (earlier.substr(0, 7) == prefix) {
-                    ReportOptionError(OPTION_ERROR_OPTION_NUMBER);
+                    ReportOptionError(*this, OPTION_ERROR_OPTION_NUMBER);
                     return 0;
                 }
             }
             accepted.push_back(upper);
-            document::WriteDocumentLine(line);
+            document::WriteDocumentLine(*this, line);
             break;
         }
 
@@ -154,17 +154,17 @@ int CDataChecker::CheckOptionData()
             text::CutAtLineEnd(line);
             if (accepted.size() < section->m_aOptions.size()) {
                 line.clear();
-                ReportOptionError(OPTION_ERROR_MASK_NOT_ENOUGH);
+                ReportOptionError(*this, OPTION_ERROR_MASK_NOT_ENOUGH);
                 return 0;
             }
-            document::WriteDocumentLine("*EOF");
+            document::WriteDocumentLine(*this, "*EOF");
             return 1;
 
         case DOC_READ_ERROR:
             return 0;
 
         default: // DOC_BACKSLASH, DOC_EOF
-            ReportOptionError(OPTION_ERROR_END_MARK);
+            ReportOptionError(*this, OPTION_ERROR_END_MARK);
             return 0;
         }
     }

@@ -14,36 +14,37 @@ namespace {
 
 // Data-error codes of the ROM reader (category DATA_ERROR_HEX).
 
-bool IsMotorolaSection()
+bool IsMotorolaSection(CDataChecker& checker)
 {
-    return g_engine.m_cursor.m_pSection != nullptr && g_engine.m_cursor.m_pSection->m_nKind == KIND_MOTOROLA_S;
+    return checker.m_engine.m_cursor.m_pSection != nullptr
+        && checker.m_engine.m_cursor.m_pSection->m_nKind == KIND_MOTOROLA_S;
 }
 
-int ClassifySRecord()
+int ClassifySRecord(CDataChecker& checker)
 {
-    g_engine.m_nLinePos = 2;
-    if (g_engine.LineChar(0) != 'S') {
-        ReportDataError(HEX_ERROR_NOT_S_RECORD);
+    checker.m_engine.m_nLinePos = 2;
+    if (checker.m_engine.LineChar(0) != 'S') {
+        checker.m_reporter.ReportDataError(HEX_ERROR_NOT_S_RECORD);
         return REC_ERROR;
     }
-    switch (g_engine.LineChar(1)) {
+    switch (checker.m_engine.LineChar(1)) {
     case '0': return REC_S_HEADER;
     case '2': return REC_S_DATA;
     case '8': return REC_S_END;
-    default: ReportDataError(HEX_ERROR_NOT_S_RECORD); return REC_ERROR;
+    default: checker.m_reporter.ReportDataError(HEX_ERROR_NOT_S_RECORD); return REC_ERROR;
     }
 }
 
-int ClassifyIntelRecord()
+int ClassifyIntelRecord(CDataChecker& checker)
 {
-    g_engine.m_nLinePos = 1;
-    if (g_engine.LineChar(0) == ':' && g_engine.LineChar(7) == '0') {
-        if (g_engine.LineChar(8) == '0')
+    checker.m_engine.m_nLinePos = 1;
+    if (checker.m_engine.LineChar(0) == ':' && checker.m_engine.LineChar(7) == '0') {
+        if (checker.m_engine.LineChar(8) == '0')
             return REC_HEX_DATA;
-        if (g_engine.LineChar(8) == '1')
+        if (checker.m_engine.LineChar(8) == '1')
             return REC_HEX_END;
     }
-    ReportDataError(HEX_ERROR_NOT_INTEL_RECORD);
+    checker.m_reporter.ReportDataError(HEX_ERROR_NOT_INTEL_RECORD);
     return REC_ERROR;
 }
 
@@ -81,8 +82,8 @@ bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
     // The first pair that is not two digits, or that the line ends in, goes
     // through ReadHexByte, which reports it and moves past it, as reading
     // byte by byte would.
-    const std::string& line = g_engine.m_szLine;
-    const std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
+    const std::string& line = checker.m_engine.m_szLine;
+    const std::size_t at = static_cast<std::size_t>(checker.m_engine.m_nLinePos);
     const std::size_t whole = at < line.size() ? (line.size() - at) / 2 : 0;
     // A count below 1 reads nothing (a record whose count byte is too small).
     const int available = count <= 0 ? 0 : whole < static_cast<std::size_t>(count) ? static_cast<int>(whole) : count;
@@ -90,7 +91,7 @@ bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
     int total = 0; // apart from `sum`, which `bytes` might alias
     const int decoded = DecodePairs(text, available, bytes, total);
     sum += total;
-    g_engine.m_nLinePos = static_cast<int>(at) + 2 * decoded;
+    checker.m_engine.m_nLinePos = static_cast<int>(at) + 2 * decoded;
     if (decoded < count) {
         checker.ReadHexByte();
         checker.m_bRecordError = 1;
@@ -100,32 +101,32 @@ bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum)
     return true;
 }
 
-void WriteRomLine(const std::string& text)
+void WriteRomLine(CDataChecker& checker, const std::string& text)
 {
-    WriteTextLine(g_engine.m_fileTarget, text);
+    WriteTextLine(checker.m_engine.m_fileTarget, text);
 }
 
-void AcceptRomRecord()
+void AcceptRomRecord(CDataChecker& checker)
 {
     // A line read stops after its LF, so an LF can only be the last
     // character.
-    std::string& line = g_engine.m_szLine;
+    std::string& line = checker.m_engine.m_szLine;
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
-    WriteRomLine(line);
+    WriteRomLine(checker, line);
 }
 
-void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest)
+void AcceptRomDataRecord(CDataChecker& checker, std::int64_t dataEnd, RomDataEnd& highest)
 {
-    AcceptRomRecord();
+    AcceptRomRecord(checker);
     // The line moves over rather than being copied: the reader empties the
     // line buffer before each record anyway.
     highest.bLastIsRecord = dataEnd >= highest.end;
     if (highest.bLastIsRecord) {
         highest.end = dataEnd;
-        highest.record.swap(g_engine.m_szLine);
+        highest.record.swap(checker.m_engine.m_szLine);
     } else {
-        highest.other.swap(g_engine.m_szLine);
+        highest.other.swap(checker.m_engine.m_szLine);
     }
 }
 
@@ -140,25 +141,25 @@ int CDataChecker::ReadRomRecord()
 {
     // The line buffer starts empty for every record: characters past the
     // text read as NUL (CCheckEngine::LineChar).
-    g_engine.m_szLine.clear();
+    m_engine.m_szLine.clear();
     int kind;
-    const bool bRead = g_engine.m_fileSource.ReadString(g_engine.m_szLine, kRomLineChars) != 0;
-    if (SourceReadFailed()) {
+    const bool bRead = m_engine.m_fileSource.ReadString(m_engine.m_szLine, kRomLineChars) != 0;
+    if (SourceReadFailed(m_engine, m_reporter)) {
         // Not the end of the data: no end record is supplied and nothing
         // of the cut line is taken.
         kind = REC_ERROR;
     } else if (!bRead) {
-        g_engine.m_szLine.clear();
+        m_engine.m_szLine.clear();
         if (m_nLastRecord == REC_S_DATA) {
-            g_engine.m_szLine = kSuppliedEndRecord;
-            g_engine.m_nLinePos = 2;
+            m_engine.m_szLine = kSuppliedEndRecord;
+            m_engine.m_nLinePos = 2;
             kind = REC_S_END_SUPPLIED;
         } else {
-            ReportDataError(IsMotorolaSection() ? HEX_ERROR_NOT_S_RECORD : HEX_ERROR_NOT_INTEL_RECORD);
+            m_reporter.ReportDataError(IsMotorolaSection(*this) ? HEX_ERROR_NOT_S_RECORD : HEX_ERROR_NOT_INTEL_RECORD);
             kind = REC_ERROR;
         }
     } else {
-        kind = IsMotorolaSection() ? ClassifySRecord() : ClassifyIntelRecord();
+        kind = IsMotorolaSection(*this) ? ClassifySRecord(*this) : ClassifyIntelRecord(*this);
     }
     m_nLastRecord = kind;
     return kind;
@@ -169,12 +170,12 @@ int CDataChecker::HexDigitValue(char c) { return text::HexDigitValue(c, text::He
 int CDataChecker::ReadHexByte()
 {
     m_bByteError = 0;
-    const std::size_t at = static_cast<std::size_t>(g_engine.m_nLinePos);
-    const int high = HexDigitValue(g_engine.LineChar(at));
-    const int low = HexDigitValue(g_engine.LineChar(at + 1));
-    g_engine.m_nLinePos += 2;
+    const std::size_t at = static_cast<std::size_t>(m_engine.m_nLinePos);
+    const int high = HexDigitValue(m_engine.LineChar(at));
+    const int low = HexDigitValue(m_engine.LineChar(at + 1));
+    m_engine.m_nLinePos += 2;
     if (high < 0 || low < 0) {
-        ReportDataError(HEX_ERROR_ILLEGAL_DATA);
+        m_reporter.ReportDataError(HEX_ERROR_ILLEGAL_DATA);
         m_bByteError = 1;
         return 0;
     }

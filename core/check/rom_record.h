@@ -24,14 +24,14 @@ inline constexpr const char* kSuppliedEndRecord = "S804000000FB";
 
 class CDataChecker;
 
-// Reads `count` bytes of the record from g_engine.m_nLinePos on, storing
+// Reads `count` bytes of the record from the engine's m_nLinePos on, storing
 // them in `bytes` when it is given and adding them to `sum`. At a bad digit
 // (reported by ReadHexByte) it sets the checker's m_bRecordError and returns false.
 bool ReadRecordBytes(CDataChecker& checker, int count, int* bytes, int& sum);
 
 // Writes one line of ROM data into the target file: the text followed by
 // CR LF, in one write.
-void WriteRomLine(const std::string& text);
+void WriteRomLine(CDataChecker& checker, const std::string& text);
 
 // The data record that a capacity error shows: of the records accepted so
 // far, the one whose data ends highest (the latest of equal ones). In an
@@ -51,10 +51,10 @@ struct RomDataEnd {
 };
 
 // Accepts the record in the line buffer: cuts it before its LF and writes it.
-void AcceptRomRecord();
+void AcceptRomRecord(CDataChecker& checker);
 
 // Accepts a data record whose data ends at dataEnd, as AcceptRomRecord does,
 // and keeps it in highest: as the record that ends highest when it ends at
 // or above the records before it, else as the last one. Only the next record
 // read may follow: the line buffer's text is then moved into highest.
-void AcceptRomDataRecord(std::int64_t dataEnd, RomDataEnd& highest);
+void AcceptRomDataRecord(CDataChecker& checker, std::int64_t dataEnd, RomDataEnd& highest);

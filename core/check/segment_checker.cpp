@@ -18,7 +18,7 @@
 
 namespace {
 
-void ReportSegmentError(SegmentErrorCode code) { ReportDataError(code); }
+void ReportSegmentError(CDataChecker& checker, SegmentErrorCode code) { checker.m_reporter.ReportDataError(code); }
 
 // What one run of the checker has accepted so far.
 struct SegmentState {
@@ -56,11 +56,11 @@ bool LetterPermitted(const CInputSection& section, char letter)
     return false;
 }
 
-// Checks the segment line in g_engine.m_szLine; reports and returns 0 on
+// Checks the segment line in the engine's m_szLine; reports and returns 0 on
 // the first failure.
 int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, SegmentState& state)
 {
-    const std::string& line = g_engine.m_szLine;
+    const std::string& line = checker.m_engine.m_szLine;
 
     const int start = checker.ScanWord(line, 0);
     const std::size_t tokenEnd = line.find(' ', static_cast<std::size_t>(start));
@@ -69,38 +69,38 @@ int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, Segmen
     const long number = DecimalTextValue(token, 0);
     if (number < section.m_wFirstSegment || number > section.m_wLastSegment
         || number != section.m_wFirstSegment + state.count) {
-        ReportSegmentError(SEGMENT_ERROR_SEGMENT_NO);
+        ReportSegmentError(checker, SEGMENT_ERROR_SEGMENT_NO);
         return 0;
     }
     state.lastNumber = number;
 
     for (unsigned area = 0; area <= section.m_wLastArea; ++area) {
-        const int at = checker.ScanWord(line, g_engine.m_nLinePos);
+        const int at = checker.ScanWord(line, checker.m_engine.m_nLinePos);
         std::string code;
         for (int i = 0; i < 3; ++i)
-            code += g_engine.LineChar(static_cast<std::size_t>(at + i));
+            code += checker.m_engine.LineChar(static_cast<std::size_t>(at + i));
         if (text::HexDigitsEnd(code, text::HexLetters::EitherCase) < code.size()) {
-            ReportSegmentError(SEGMENT_ERROR_AREA);
+            ReportSegmentError(checker, SEGMENT_ERROR_AREA);
             return 0;
         }
         if (!state.areaCodes.insert(code).second) {
-            ReportSegmentError(SEGMENT_ERROR_AREA);
+            ReportSegmentError(checker, SEGMENT_ERROR_AREA);
             return 0;
         }
         const unsigned address = (HexToWord(code) >> 4) & 0xFFu;
         if (!AddressPermitted(section, address)) {
-            ReportSegmentError(SEGMENT_ERROR_AREA);
+            ReportSegmentError(checker, SEGMENT_ERROR_AREA);
             return 0;
         }
     }
 
-    const int at = checker.ScanWord(line, g_engine.m_nLinePos);
-    if (!LetterPermitted(section, g_engine.LineChar(static_cast<std::size_t>(at)))) {
-        ReportSegmentError(SEGMENT_ERROR_OUTPUT);
+    const int at = checker.ScanWord(line, checker.m_engine.m_nLinePos);
+    if (!LetterPermitted(section, checker.m_engine.LineChar(static_cast<std::size_t>(at)))) {
+        ReportSegmentError(checker, SEGMENT_ERROR_OUTPUT);
         return 0;
     }
-    if (g_engine.LineChar(static_cast<std::size_t>(at) + 1) != '\n') {
-        ReportSegmentError(SEGMENT_ERROR_DATA_IN_LINE);
+    if (checker.m_engine.LineChar(static_cast<std::size_t>(at) + 1) != '\n') {
+        ReportSegmentError(checker, SEGMENT_ERROR_DATA_IN_LINE);
         return 0;
     }
     return 1;
@@ -110,15 +110,15 @@ int CheckSegmentLine(CDataChecker& checker, const CInputSection& section, Segmen
 
 int CDataChecker::CheckSegmentData()
 {
-    const std::string modelWord = document::FirstWord(g_deviceInfo.m_strModelName, 0);
+    const std::string modelWord = document::FirstWord(m_model.m_strModelName, 0);
     if (IsUnpack())
         FindInputSection();
-    const CInputSection& section = document::CurrentSection();
+    const CInputSection& section = document::CurrentSection(*this);
     SegmentState state;
     bool modelLineSeen = false;
 
     for (;;) {
-        std::string& line = g_engine.m_szLine;
+        std::string& line = m_engine.m_szLine;
         switch (ReadDocumentLine()) {
         case DOC_COMMENT:
             if (!document::AcceptCommentLine(*this, line, modelLineSeen, modelWord, SEGMENT_ERROR_MODEL_NAME))
@@ -129,7 +129,7 @@ int CDataChecker::CheckSegmentData()
             if (!CheckSegmentLine(*this, section, state))
                 return 0;
             text::CutAtLineEnd(line);
-            document::WriteDocumentLine(line);
+            document::WriteDocumentLine(*this, line);
             ++state.count;
             break;
 
@@ -137,17 +137,17 @@ int CDataChecker::CheckSegmentData()
             text::CutAtLineEnd(line);
             if (state.count == 0 || state.lastNumber != section.m_wLastSegment) {
                 line.clear();
-                ReportSegmentError(SEGMENT_ERROR_SEGMENT_NO);
+                ReportSegmentError(*this, SEGMENT_ERROR_SEGMENT_NO);
                 return 0;
             }
-            document::WriteDocumentLine("*EOF");
+            document::WriteDocumentLine(*this, "*EOF");
             return 1;
 
         case DOC_READ_ERROR:
             return 0;
 
         default: // DOC_BACKSLASH, DOC_EOF
-            ReportSegmentError(SEGMENT_ERROR_END_MARK);
+            ReportSegmentError(*this, SEGMENT_ERROR_END_MARK);
             return 0;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The question every reader of the checking context asks after each read
-// of g_engine.m_fileSource.
+// of the engine's m_fileSource.
 
 #include "check/check_engine.h"
 #include "check/reporter.h"
@@ -9,4 +9,7 @@
 // Such a read returns what came before the failure as if the file ended
 // there, so its text is not to be taken. Inline: it is asked for every
 // line.
-inline bool SourceReadFailed() { return g_engine.m_fileSource.HasReadError() && ReportSourceReadError(); }
+inline bool SourceReadFailed(const CCheckEngine& engine, Reporter& reporter)
+{
+    return engine.m_fileSource.HasReadError() && reporter.ReportSourceReadError();
+}

@@ -28,9 +28,9 @@ constexpr int kMinRecordCount = 4;
 constexpr std::int64_t kDefaultFillBytes = 0x20;
 constexpr std::int64_t kAddressLimit = 0x1000000;
 
-int Fail(HexErrorCode code)
+int Fail(CDataChecker& checker, HexErrorCode code)
 {
-    ReportDataError(code);
+    checker.m_reporter.ReportDataError(code);
     return 0;
 }
 
@@ -38,7 +38,7 @@ int Fail(HexErrorCode code)
 // last one shorter when the range is not a multiple of the length. The
 // record text is built once per length and only its address and checksum
 // digits change from one record to the next.
-void WriteFillRecords(std::int64_t first, std::int64_t end, std::int64_t length)
+void WriteFillRecords(CDataChecker& checker, std::int64_t first, std::int64_t end, std::int64_t length)
 {
     std::string record;
     std::int64_t recordBytes = 0;
@@ -64,24 +64,24 @@ void WriteFillRecords(std::int64_t first, std::int64_t end, std::int64_t length)
         const std::size_t checksumAt = record.size() - 2;
         record[checksumAt] = text::UpperHexDigit(checksum >> 4);
         record[checksumAt + 1] = text::UpperHexDigit(checksum);
-        WriteRomLine(record);
+        WriteRomLine(checker, record);
     }
 }
 
 // Fills the ROM from the end of the data up to romEnd (at most to the end
 // of the 24-bit address space). Returns false, having reported, when no
 // fill can both end there and pass the checks of the data.
-bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int lastBytes,
+bool FillToRomEnd(CDataChecker& checker, DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int lastBytes,
                   const RomDataEnd& highest)
 {
     const std::int64_t end = romEnd < kAddressLimit ? romEnd : kAddressLimit;
     const std::int64_t first = highest.end > romStart ? highest.end : static_cast<std::int64_t>(romStart);
     if (first >= end)
         return true;
-    if (g_engine.m_cursor.m_bNonSequentialData) {
+    if (checker.m_model.m_bNonSequentialData) {
         // No sequence rule: records of the last record's length, the last
         // fill record cut to end at the ROM end.
-        WriteFillRecords(first, end, lastBytes > 0 ? lastBytes : kDefaultFillBytes);
+        WriteFillRecords(checker, first, end, lastBytes > 0 ? lastBytes : kDefaultFillBytes);
         return true;
     }
     // The sequence rule puts each record at the previous address plus its
@@ -92,11 +92,11 @@ bool FillToRomEnd(DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int la
     // a whole number of such records.
     const std::int64_t length = first - lastAddress;
     if (length <= 0 || (end - first) % length != 0) {
-        g_engine.m_szLine = highest.record;
-        Fail(HEX_ERROR_NOT_ENOUGH_DATA);
+        checker.m_engine.m_szLine = highest.record;
+        Fail(checker, HEX_ERROR_NOT_ENOUGH_DATA);
         return false;
     }
-    WriteFillRecords(first, end, length);
+    WriteFillRecords(checker, first, end, length);
     return true;
 }
 
@@ -118,16 +118,15 @@ DWORD CDataChecker::ParseSRecord()
         return 0;
     if ((sum & 0xFF) != 0xFF) {
         m_bRecordError = 1;
-        return Fail(HEX_ERROR_CHECK_SUM);
+        return Fail(*this, HEX_ERROR_CHECK_SUM);
     }
     // The count covers the three address bytes and the checksum, so it is 4
     // at least: a smaller count says the record holds less than it does, and
     // a negative byte count would move the end of the data (and the fill
     // after it) below the record's own address.
-    if (count < kMinRecordCount
-        || g_engine.LineChar(static_cast<std::size_t>(g_engine.m_nLinePos)) != '\n') {
+    if (count < kMinRecordCount || m_engine.LineChar(static_cast<std::size_t>(m_engine.m_nLinePos)) != '\n') {
         m_bRecordError = 1;
-        return Fail(HEX_ERROR_TOO_MANY_DATA);
+        return Fail(*this, HEX_ERROR_TOO_MANY_DATA);
     }
     return (static_cast<DWORD>(fields[1]) << 16) | (static_cast<DWORD>(fields[2]) << 8)
         | static_cast<DWORD>(fields[3]);
@@ -143,17 +142,17 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     if (kind == REC_ERROR)
         return 0;
     if (kind == REC_S_END)
-        return Fail(HEX_ERROR_NOT_ENOUGH_DATA); // no data record at all: shows the S8 line
+        return Fail(*this, HEX_ERROR_NOT_ENOUGH_DATA); // no data record at all: shows the S8 line
     if (kind != REC_S_DATA)
-        return Fail(HEX_ERROR_NOT_S_RECORD);
+        return Fail(*this, HEX_ERROR_NOT_S_RECORD);
 
     DWORD address = ParseSRecord();
     if (m_bRecordError)
         return 0;
-    if (address != romStart && !g_engine.m_cursor.m_bNonSequentialData)
-        return Fail(HEX_ERROR_ILLEGAL_START_ADDRESS);
+    if (address != romStart && !m_model.m_bNonSequentialData)
+        return Fail(*this, HEX_ERROR_ILLEGAL_START_ADDRESS);
     RomDataEnd highest;
-    AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
+    AcceptRomDataRecord(*this, static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
 
     kind = ReadRomRecord();
     while (kind == REC_S_DATA) {
@@ -163,47 +162,47 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
             return 0;
         // The byte count of the record being checked, not of the previous
         // one: only records of one length follow each other.
-        if (!g_engine.m_cursor.m_bNonSequentialData
+        if (!m_model.m_bNonSequentialData
             && static_cast<std::int64_t>(address) != static_cast<std::int64_t>(previous) + m_nRecordBytes)
-            return Fail(HEX_ERROR_NOT_SEQUENTIAL);
-        AcceptRomDataRecord(static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
+            return Fail(*this, HEX_ERROR_NOT_SEQUENTIAL);
+        AcceptRomDataRecord(*this, static_cast<std::int64_t>(address) + m_nRecordBytes, highest);
         kind = ReadRomRecord();
     }
     if (kind == REC_ERROR)
         return 0;
     if (kind != REC_S_END && kind != REC_S_END_SUPPLIED)
-        return Fail(HEX_ERROR_NOT_S_RECORD); // an S0 header after the data
+        return Fail(*this, HEX_ERROR_NOT_S_RECORD); // an S0 header after the data
 
     const std::int64_t romEnd = static_cast<std::int64_t>(romStart) + romSize;
     // No data may end beyond the ROM, whichever record holds it; in an
     // ordinary file that is the last one, and it is the line shown.
     if (highest.end > romEnd) {
-        g_engine.m_szLine = highest.record;
-        return Fail(HEX_ERROR_CAPACITY_OVER);
+        m_engine.m_szLine = highest.record;
+        return Fail(*this, HEX_ERROR_CAPACITY_OVER);
     }
     // A packed file holds the end record of every ROM it packed, its own or
     // the one pack supplied: an unpack that finds none has a packed file
     // cut short, which it must not complete with fill as if it were whole.
     // The line shown is the last one the file holds.
     if (kind == REC_S_END_SUPPLIED && IsUnpack()) {
-        g_engine.m_szLine = highest.LastRecord();
-        return Fail(HEX_ERROR_END_MARK);
+        m_engine.m_szLine = highest.LastRecord();
+        return Fail(*this, HEX_ERROR_END_MARK);
     }
     // The end record stays in m_szLine while the fill is written.
-    if (!FillToRomEnd(romStart, romEnd, address, m_nRecordBytes, highest))
+    if (!FillToRomEnd(*this, romStart, romEnd, address, m_nRecordBytes, highest))
         return 0;
 
     if (kind == REC_S_END_SUPPLIED) {
-        WriteRomLine(kSuppliedEndRecord);
+        WriteRomLine(*this, kSuppliedEndRecord);
         // The file holds no end record: a report that follows shows the
         // last line the file holds, the last data record, not the one
         // supplied.
-        g_engine.m_szLine = highest.LastRecord();
+        m_engine.m_szLine = highest.LastRecord();
         return 1;
     }
     ParseSRecord();
     if (m_bRecordError)
         return 0;
-    AcceptRomRecord();
+    AcceptRomRecord(*this);
     return 1;
 }

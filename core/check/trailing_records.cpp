@@ -85,12 +85,12 @@ bool IsRecordOfKind(WORD kind, std::string_view line)
     }
 }
 
-void ReportRecordAfterEnd(WORD kind)
+void ReportRecordAfterEnd(CDataChecker& checker, WORD kind)
 {
     switch (kind) {
-    case KIND_FUNCTION_OPTION: ReportDataError(OPTION_ERROR_DATA_AFTER_END); break;
-    case KIND_LCD_SEGMENT: ReportDataError(SEGMENT_ERROR_DATA_AFTER_END); break;
-    default: ReportDataError(HEX_ERROR_DATA_AFTER_END); break;
+    case KIND_FUNCTION_OPTION: checker.m_reporter.ReportDataError(OPTION_ERROR_DATA_AFTER_END); break;
+    case KIND_LCD_SEGMENT: checker.m_reporter.ReportDataError(SEGMENT_ERROR_DATA_AFTER_END); break;
+    default: checker.m_reporter.ReportDataError(HEX_ERROR_DATA_AFTER_END); break;
     }
 }
 
@@ -106,9 +106,9 @@ int CDataChecker::CheckNothingAfterSections(WORD kind)
     std::string block;
     bool bLineStart = true;
     for (;;) {
-        const bool bRead = g_engine.m_fileSource.ReadRawUntil(block, kPieceChars, '\n') != 0;
+        const bool bRead = m_engine.m_fileSource.ReadRawUntil(block, kPieceChars, '\n') != 0;
         // A failed read is not the end of the rest: what it hides is unknown.
-        if (SourceReadFailed())
+        if (SourceReadFailed(m_engine, m_reporter))
             return 0;
         if (!bRead)
             break;
@@ -119,8 +119,8 @@ int CDataChecker::CheckNothingAfterSections(WORD kind)
                 ++end;
             const std::string_view line(block.data() + begin, end - begin);
             if (bLineStart && IsRecordOfKind(kind, line)) {
-                g_engine.m_szLine.assign(line);
-                ReportRecordAfterEnd(kind);
+                m_engine.m_szLine.assign(line);
+                ReportRecordAfterEnd(*this, kind);
                 return 0;
             }
             bLineStart = end < block.size();

@@ -16,4 +16,5 @@ void CDeviceInfo::Clear()
     m_strPackedFile.clear();
     m_strUnpackSource.clear();
     m_aOutputFiles.clear();
+    m_bNonSequentialData = 0;
 }

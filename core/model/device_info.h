@@ -94,6 +94,9 @@ public:
     std::string m_strPackedFile;
     std::string m_strUnpackSource;
     std::vector<std::unique_ptr<COutputFile>> m_aOutputFiles;
+    // 1: ROM records need not follow one another (the device INI file's
+    // last value).
+    int m_bNonSequentialData = 0;
 };
 
 extern CDeviceInfo g_deviceInfo;

@@ -73,12 +73,13 @@ int ReadIniLines(const std::string& path, unsigned char mask, IniReadFault& faul
 // position lies beyond the last line.
 std::string IniValue(const IniLines& lines, std::size_t position);
 
-// Rebuilds g_deviceInfo from a device INI file and puts its non-sequential
-// setting into the cursor, whose places it forgets (they pointed into the
+// Rebuilds g_deviceInfo from a device INI file, its non-sequential setting
+// included; a cursor handed to it forgets its places (they pointed into the
 // model replaced). Returns 1 when the model was rebuilt; 0 when the file
 // could not be opened, is no device INI file, is too large or could not be
 // read to its end (fault says which), and then the previous model and the
 // cursor stay as they were.
+int LoadDeviceIni(const std::string& path, IniReadFault& fault);
 int LoadDeviceIni(const std::string& path, ModelCursor& cursor);
 int LoadDeviceIni(const std::string& path, unsigned char mask, ModelCursor& cursor);
 int LoadDeviceIni(const std::string& path, IniReadFault& fault, ModelCursor& cursor);

@@ -120,12 +120,19 @@ void ReplaceModel(CDeviceInfo& fresh, ModelCursor& cursor)
     g_deviceInfo.m_strPackedFile = std::move(fresh.m_strPackedFile);
     g_deviceInfo.m_strUnpackSource = std::move(fresh.m_strUnpackSource);
     g_deviceInfo.m_aOutputFiles = std::move(fresh.m_aOutputFiles);
+    g_deviceInfo.m_bNonSequentialData = fresh.m_bNonSequentialData;
     // The cursors pointed into the records just freed; a run sets them
     // again before it reads them, but none may dangle in between.
     cursor.ClearPlaces();
 }
 
 } // namespace
+
+int LoadDeviceIni(const std::string& path, IniReadFault& fault)
+{
+    ModelCursor none; // no walk stands in the model
+    return LoadDeviceIni(path, DefaultIniMask(), fault, none);
+}
 
 int LoadDeviceIni(const std::string& path, ModelCursor& cursor)
 {
@@ -164,9 +171,7 @@ int LoadDeviceIni(const std::string& path, unsigned char mask, IniReadFault& fau
     for (std::size_t i = 0; i < nOutputs; ++i)
         model.m_aOutputFiles.push_back(ReadOutputFile(walk));
     model.m_strUnpackSource = walk.Text();
-    const int bNonSequential = walk.Number();
-
+    model.m_bNonSequentialData = walk.Number();
     ReplaceModel(model, cursor);
-    cursor.m_bNonSequentialData = bNonSequential;
     return 1;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Where a pack, an unpack or a check stands in the device model while it
-// walks it, and the one setting of the device INI file that the ROM checks
-// follow. The run holds one; the loader forgets its places whenever it
-// replaces the model they point into.
+// walks it. The run holds one in its checking context; a loader handed one
+// forgets its places when it replaces the model they point into.
 
 #include "model/device_info.h"
 
@@ -13,11 +12,8 @@ struct ModelCursor {
     COptionDef* m_pOption = nullptr;
     COutputFile* m_pOutputFile = nullptr;
     COutputSection* m_pOutputSection = nullptr;
-    // 1: ROM records need not follow one another (the device INI file's
-    // last value).
-    int m_bNonSequentialData = 0;
 
-    // Forgets every place; the setting stays.
+    // Forgets every place.
     void ClearPlaces()
     {
         m_pInputFile = nullptr;

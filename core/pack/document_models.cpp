@@ -61,34 +61,34 @@ std::string Packer::ExtractModelName(const std::string& text)
 
 int Packer::CheckDocumentModels()
 {
-    for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_engine.m_cursor.m_pInputFile = file.get();
+    for (const auto& file : m_model.m_aInputFiles) {
+        m_engine.m_cursor.m_pInputFile = file.get();
         const int cls = ClassifyDocumentName(file->m_strPath);
         if (cls == kNotADocument)
             continue;
-        if (!g_engine.m_fileSource.Open(file->m_strPath)) {
-            ReportError(MSG_CANT_OPEN, file->m_strPath, EarlierMessages::Kept);
+        if (!m_engine.m_fileSource.Open(file->m_strPath)) {
+            m_reporter.ReportError(MSG_CANT_OPEN, file->m_strPath, EarlierMessages::Kept);
             return 0;
         }
         std::string first;
-        const bool bRead = g_engine.m_fileSource.ReadString(first, kRomLineChars) != 0;
-        if (SourceReadFailed())
+        const bool bRead = m_engine.m_fileSource.ReadString(first, kRomLineChars) != 0;
+        if (SourceReadFailed(m_engine, m_reporter))
             return 0; // reported, the document closed
         if (!bRead) {
-            ReportWriteError(file->m_strPath);
-            g_engine.m_fileSource.Close();
+            m_reporter.ReportWriteError(file->m_strPath);
+            m_engine.m_fileSource.Close();
             return 0;
         }
         const std::string firstLine(text::BeforeLineEnd(first));
-        if (ExtractModelName(firstLine) != ExtractModelName(g_deviceInfo.m_strModelName)) {
-            g_engine.m_szLine = NameAndExtension(file->m_strPath);
+        if (ExtractModelName(firstLine) != ExtractModelName(m_model.m_strModelName)) {
+            m_engine.m_szLine = NameAndExtension(file->m_strPath);
             if (cls == kOptionDocument)
-                ReportDataError(OPTION_ERROR_MODEL_NAME);
+                m_reporter.ReportDataError(OPTION_ERROR_MODEL_NAME);
             else
-                ReportDataError(SEGMENT_ERROR_MODEL_NAME);
+                m_reporter.ReportDataError(SEGMENT_ERROR_MODEL_NAME);
             return 0;
         }
-        g_engine.m_fileSource.Close();
+        m_engine.m_fileSource.Close();
     }
     return 1;
 }

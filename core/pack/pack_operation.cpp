@@ -17,10 +17,10 @@ namespace {
 
 constexpr const char* kPackTempName = platform::kPackTemporaryBase;
 
-void WriteLines(const std::vector<std::string>& lines)
+void WriteLines(CDataChecker& checker, const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        WriteText(g_engine.m_fileTarget, line);
+        WriteText(checker.m_engine.m_fileTarget, line);
 }
 
 } // namespace
@@ -38,65 +38,65 @@ void Packer::RemoveCreatedFolder(const std::string& drive, const std::string& fo
 
 int Packer::PackDataFiles()
 {
-    const std::string packedPath = g_engine.m_szOutputPath;
+    const std::string packedPath = m_engine.m_szOutputPath;
     const FolderPrefix prefix = SplitFolderPrefix(packedPath);
 
     if (IsReadOnlyFile(packedPath)) {
-        ReportWriteError(packedPath);
+        m_reporter.ReportWriteError(packedPath);
         return 0;
     }
     bool bFoldersCreated = false;
-    if (!CreateOutputWithFolders(g_engine.m_fileTarget, packedPath, kPackTempName, bFoldersCreated)) {
-        ReportWriteError(packedPath);
+    if (!CreateOutputWithFolders(m_engine.m_fileTarget, packedPath, kPackTempName, bFoldersCreated)) {
+        m_reporter.ReportWriteError(packedPath);
         return 0;
     }
 
-    WriteLines(PackedHeaderLines(g_deviceInfo.m_strModelName));
+    WriteLines(m_checker, PackedHeaderLines(m_model.m_strModelName));
 
-    for (const auto& file : g_deviceInfo.m_aInputFiles) {
-        g_engine.m_cursor.m_pInputFile = file.get();
-        if (!g_engine.m_fileSource.Open(file->m_strPath)) {
-            g_engine.m_fileTarget.Close(); // the unfinished output is given up
+    for (const auto& file : m_model.m_aInputFiles) {
+        m_engine.m_cursor.m_pInputFile = file.get();
+        if (!m_engine.m_fileSource.Open(file->m_strPath)) {
+            m_engine.m_fileTarget.Close(); // the unfinished output is given up
             if (bFoldersCreated)
                 RemoveCreatedFolder(prefix.drive, prefix.folder);
-            ReportError(MSG_CANT_OPEN, file->m_strPath);
+            m_reporter.ReportError(MSG_CANT_OPEN, file->m_strPath);
             return 0;
         }
         const CInputSection* pLastPacked = nullptr;
         for (const auto& section : file->m_aSections) {
-            g_engine.m_cursor.m_pSection = section.get();
+            m_engine.m_cursor.m_pSection = section.get();
             if (!IsPackedKind(section->m_nKind))
                 continue;
             pLastPacked = section.get();
             if (HasFramingLine(section->m_strStartLine))
-                WriteText(g_engine.m_fileTarget, section->m_strStartLine + kLineEnd);
+                WriteText(m_engine.m_fileTarget, section->m_strStartLine + kLineEnd);
             if (HasFramingLine(section->m_strComment))
-                WriteText(g_engine.m_fileTarget, PackedCommentLine(*section, packedPath));
+                WriteText(m_engine.m_fileTarget, PackedCommentLine(*section, packedPath));
             if (!CheckSectionData(m_checker, section->m_nKind, section.get())) {
                 // The checker has reported and closed both files, which
                 // gave up the unfinished output.
                 return 0;
             }
             if (HasFramingLine(section->m_strEndLine))
-                WriteText(g_engine.m_fileTarget, section->m_strEndLine + kLineEnd);
+                WriteText(m_engine.m_fileTarget, section->m_strEndLine + kLineEnd);
         }
         // A second image or document after the last section would be left
         // out of the packed file.
         if (pLastPacked && !m_checker.CheckNothingAfterSections(pLastPacked->m_nKind)) {
-            g_engine.m_fileTarget.Close();
+            m_engine.m_fileTarget.Close();
             return 0;
         }
-        g_engine.m_fileSource.Close();
+        m_engine.m_fileSource.Close();
     }
 
     std::vector<std::string> security = SecurityBlockLines(g_runOptions);
-    WriteLines(security);
+    WriteLines(m_checker, security);
     platform::WipeStrings(security); // its password line
 
     // The finished file replaces any earlier one in one step; a failed write,
     // sync or rename leaves the earlier file as it was.
-    if (!g_engine.m_fileTarget.CommitOutput()) {
-        ReportWriteError(packedPath);
+    if (!m_engine.m_fileTarget.CommitOutput()) {
+        m_reporter.ReportWriteError(packedPath);
         return 0;
     }
     return 1;

@@ -100,12 +100,14 @@ std::vector<std::string> SecurityBlockLines(const CRunOptions& options)
     return lines;
 }
 
-void ReportFramingError(WORD kind, FramingLine line)
+void ReportFramingError(Reporter& reporter, WORD kind, FramingLine line)
 {
     const bool bStart = line == FramingLine::Start;
     switch (kind) {
-    case KIND_FUNCTION_OPTION: ReportDataError(bStart ? OPTION_ERROR_START_MARK : OPTION_ERROR_END_MARK); break;
-    case KIND_LCD_SEGMENT: ReportDataError(bStart ? SEGMENT_ERROR_START_MARK : SEGMENT_ERROR_END_MARK); break;
-    default: ReportDataError(bStart ? HEX_ERROR_START_MARK : HEX_ERROR_END_MARK); break;
+    case KIND_FUNCTION_OPTION:
+        reporter.ReportDataError(bStart ? OPTION_ERROR_START_MARK : OPTION_ERROR_END_MARK);
+        break;
+    case KIND_LCD_SEGMENT: reporter.ReportDataError(bStart ? SEGMENT_ERROR_START_MARK : SEGMENT_ERROR_END_MARK); break;
+    default: reporter.ReportDataError(bStart ? HEX_ERROR_START_MARK : HEX_ERROR_END_MARK); break;
     }
 }

@@ -7,6 +7,8 @@
 #include "model/device_info.h"
 #include "check/messages.h"
 
+class Reporter;
+
 #include <string>
 #include <vector>
 
@@ -48,4 +50,4 @@ enum class FramingLine { Start, End };
 // the section's kind: the ROM kinds' "Hex data error", the option kind's
 // "Option data error", the segment kind's "LCD segment data error" (a
 // differing comment line is always HEX_ERROR_COMMENT).
-void ReportFramingError(WORD kind, FramingLine line);
+void ReportFramingError(Reporter& reporter, WORD kind, FramingLine line);

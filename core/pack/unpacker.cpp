@@ -24,15 +24,15 @@ enum class LineRead { Ok, EndOfFile, Failed };
 // Reads one framing line of the packed file into m_szLine, without its line
 // end. At the end of the file m_szLine keeps the line read before. A read
 // that failed is reported here (both files closed) and gives Failed.
-LineRead ReadFramingLine(std::string& text)
+LineRead ReadFramingLine(CDataChecker& checker, std::string& text)
 {
     std::string line;
-    const bool bRead = g_engine.m_fileSource.ReadString(line, kRomLineChars) != 0;
-    if (SourceReadFailed())
+    const bool bRead = checker.m_engine.m_fileSource.ReadString(line, kRomLineChars) != 0;
+    if (SourceReadFailed(checker.m_engine, checker.m_reporter))
         return LineRead::Failed;
     if (!bRead)
         return LineRead::EndOfFile;
-    g_engine.m_szLine = line;
+    checker.m_engine.m_szLine = line;
     text = text::BeforeLineEnd(line);
     return LineRead::Ok;
 }
@@ -46,19 +46,24 @@ bool EndsWithUsa(const std::string& path)
 
 // The input-side section at the same file and section index as an output
 // ROM section, or nullptr when the device INI file offers none.
-CInputSection* MirrorRomSection(std::size_t fileIndex, std::size_t sectionIndex)
+CInputSection* MirrorRomSection(CDataChecker& checker, std::size_t fileIndex, std::size_t sectionIndex)
 {
-    if (fileIndex >= g_deviceInfo.m_aInputFiles.size())
+    if (fileIndex >= checker.m_model.m_aInputFiles.size())
         return nullptr;
-    CInputFile* file = g_deviceInfo.m_aInputFiles[fileIndex].get();
+    CInputFile* file = checker.m_model.m_aInputFiles[fileIndex].get();
     if (sectionIndex >= file->m_aSections.size())
         return nullptr;
-    g_engine.m_cursor.m_pInputFile = file;
+    checker.m_engine.m_cursor.m_pInputFile = file;
     return file->m_aSections[sectionIndex].get();
 }
 
 class CUnpackRun {
 public:
+    CUnpackRun(CCheckEngine& engine, const CDeviceInfo& model, Reporter& reporter)
+        : m_engine(engine), m_model(model), m_reporter(reporter),
+          m_checker(engine, model, reporter, CheckDirection::Unpack)
+    {
+    }
     int Run();
 
 private:
@@ -71,77 +76,80 @@ private:
     int FailFraming(WORD kind, FramingLine line);
     int FailComment();
 
-    CDataChecker m_checker{CheckDirection::Unpack};
+    CCheckEngine& m_engine;
+    const CDeviceInfo& m_model;
+    Reporter& m_reporter;
+    CDataChecker m_checker;
 };
 
 int CUnpackRun::FailWrite(const std::string& path)
 {
-    g_engine.m_fileTarget.Close(); // the unfinished output is given up
-    ReportWriteError(path);
-    g_engine.m_fileSource.Close();
+    m_engine.m_fileTarget.Close(); // the unfinished output is given up
+    m_reporter.ReportWriteError(path);
+    m_engine.m_fileSource.Close();
     return 0;
 }
 
 int CUnpackRun::FailFraming(WORD kind, FramingLine line)
 {
-    g_engine.m_fileTarget.Close();
-    ReportFramingError(kind, line);
-    g_engine.m_fileSource.Close();
+    m_engine.m_fileTarget.Close();
+    ReportFramingError(m_reporter, kind, line);
+    m_engine.m_fileSource.Close();
     return 0;
 }
 
 int CUnpackRun::FailComment()
 {
-    g_engine.m_fileTarget.Close();
-    ReportDataError(HEX_ERROR_COMMENT);
-    g_engine.m_fileSource.Close();
+    m_engine.m_fileTarget.Close();
+    m_reporter.ReportDataError(HEX_ERROR_COMMENT);
+    m_engine.m_fileSource.Close();
     return 0;
 }
 
 int CUnpackRun::Run()
 {
-    const std::string packedPath = g_engine.m_szPackedPath;
-    if (!g_engine.m_fileSource.Open(packedPath)) {
-        ReportError(MSG_CANT_OPEN, packedPath);
+    const std::string packedPath = m_engine.m_szPackedPath;
+    if (!m_engine.m_fileSource.Open(packedPath)) {
+        m_reporter.ReportError(MSG_CANT_OPEN, packedPath);
         return 0;
     }
     for (int i = 0; i < 3; ++i) {
         std::string header;
-        const LineRead read = ReadFramingLine(header);
+        const LineRead read = ReadFramingLine(m_checker, header);
         if (read == LineRead::Failed)
             return 0;
         if (read == LineRead::EndOfFile) {
-            ReportWriteError(packedPath);
-            g_engine.m_fileSource.Close();
+            m_reporter.ReportWriteError(packedPath);
+            m_engine.m_fileSource.Close();
             return 0;
         }
     }
-    for (std::size_t i = 0; i < g_deviceInfo.m_aOutputFiles.size(); ++i)
-        if (!ProduceFile(i, *g_deviceInfo.m_aOutputFiles[i]))
+    for (std::size_t i = 0; i < m_model.m_aOutputFiles.size(); ++i)
+        if (!ProduceFile(i, *m_model.m_aOutputFiles[i]))
             return 0;
-    g_engine.m_fileSource.Close();
+    m_engine.m_fileSource.Close();
     return 1;
 }
 
 int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 {
-    g_engine.m_cursor.m_pOutputFile = &file;
-    g_engine.m_szOutputPath = file.m_strPath;
+    m_engine.m_cursor.m_pOutputFile = &file;
+    m_engine.m_szOutputPath = file.m_strPath;
     const std::string outputPath = file.m_strPath;
     // A read-only file is not replaced, as pack keeps a read-only packed
     // file (the rename would replace it on a POSIX host). It stays off the
     // clean-up list: it is not this run's to delete.
     if (IsReadOnlyFile(outputPath)) {
-        ReportWriteError(outputPath);
-        g_engine.m_fileSource.Close();
+        m_reporter.ReportWriteError(outputPath);
+        m_engine.m_fileSource.Close();
         return 0;
     }
-    g_engine.m_apszCleanup.push_back(outputPath);
+    m_engine.m_apszCleanup.push_back(outputPath);
 
     bool bFoldersCreated = false;
-    if (!CreateOutputWithFolders(g_engine.m_fileTarget, outputPath, kUnpackTempName, bFoldersCreated)) {
-        ReportWriteError(outputPath);
-        g_engine.m_fileSource.Close();
+    if (!CreateOutputWithFolders(m_engine.m_fileTarget, outputPath, kUnpackTempName, bFoldersCreated)) {
+        m_reporter.ReportWriteError(outputPath);
+        m_engine.m_fileSource.Close();
         return 0;
     }
     for (std::size_t j = 0; j < file.m_aSections.size(); ++j)
@@ -149,11 +157,11 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
             return 0;
 
     if (!EndsWithUsa(outputPath))
-        WriteText(g_engine.m_fileTarget, std::string(1, '\x1A'));
+        WriteText(m_engine.m_fileTarget, std::string(1, '\x1A'));
     // An earlier file at the output path is replaced only by a complete one.
-    if (!g_engine.m_fileTarget.CommitOutput()) {
-        ReportWriteError(outputPath);
-        g_engine.m_fileSource.Close();
+    if (!m_engine.m_fileTarget.CommitOutput()) {
+        m_reporter.ReportWriteError(outputPath);
+        m_engine.m_fileSource.Close();
         return 0;
     }
     return 1;
@@ -161,39 +169,39 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 
 int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section)
 {
-    g_engine.m_cursor.m_pOutputSection = &section;
+    m_engine.m_cursor.m_pOutputSection = &section;
     const WORD kind = section.m_nKind;
     if (!IsPackedKind(kind))
         return 1;
 
     CInputSection* romSection = nullptr;
     if (IsRomKind(kind)) {
-        romSection = MirrorRomSection(fileIndex, sectionIndex);
+        romSection = MirrorRomSection(m_checker, fileIndex, sectionIndex);
         if (!romSection) {
             // The device INI file lists no input section with this ROM's
             // range: stop before reading anything, naming the section.
-            g_engine.m_szLine = section.m_strStartLine;
+            m_engine.m_szLine = section.m_strStartLine;
             return FailFraming(kind, FramingLine::Start);
         }
-        g_engine.m_cursor.m_pSection = romSection;
+        m_engine.m_cursor.m_pSection = romSection;
     }
 
     std::string text;
     if (HasFramingLine(section.m_strStartLine)) {
-        const LineRead read = ReadFramingLine(text);
+        const LineRead read = ReadFramingLine(m_checker, text);
         if (read == LineRead::Failed)
             return 0;
         if (read == LineRead::EndOfFile)
-            return FailWrite(g_engine.m_szPackedPath);
+            return FailWrite(m_engine.m_szPackedPath);
         if (text != section.m_strStartLine)
             return FailFraming(kind, FramingLine::Start);
     }
     if (HasFramingLine(section.m_strComment)) {
-        const LineRead read = ReadFramingLine(text);
+        const LineRead read = ReadFramingLine(m_checker, text);
         if (read == LineRead::Failed)
             return 0;
         if (read == LineRead::EndOfFile)
-            return FailWrite(g_engine.m_szPackedPath);
+            return FailWrite(m_engine.m_szPackedPath);
         if (!PackedCommentMatches(text, section.m_strComment, kind))
             return FailComment();
     }
@@ -207,7 +215,7 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
     }
 
     if (HasFramingLine(section.m_strEndLine)) {
-        const LineRead read = ReadFramingLine(text);
+        const LineRead read = ReadFramingLine(m_checker, text);
         if (read == LineRead::Failed)
             return 0;
         if (read == LineRead::EndOfFile || text != section.m_strEndLine)
@@ -220,6 +228,6 @@ int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, C
 
 int CUnpacker::UnpackDataFile()
 {
-    CUnpackRun run;
+    CUnpackRun run(m_engine, m_model, m_reporter);
     return run.Run();
 }

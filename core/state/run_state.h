@@ -39,3 +39,8 @@ extern std::string g_strIniPath; // path of the current device INI file
 extern int g_bIniLoaded;         // 1 once a device INI file has loaded
 extern int g_nExitCode;          // batch run: 0 no error printed, 1 error printed
 extern int g_nRunMode;           // 0, RUN_MODE_PACK or RUN_MODE_UNPACK
+
+// Puts every record above back as a process starts with it. The programs
+// never call it (one process runs one start-up); tests do, so that each
+// starts where a fresh process would.
+void ResetRunStateRecords();

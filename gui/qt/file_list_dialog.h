@@ -24,11 +24,15 @@ public:
     // the dialog runs modally.
     int exec() override;
 
-    void ClearMessages();
-    void AppendMessage(const std::string& text);
     QStringList Messages() const;
 
-    // IFileListDialog
+    // IFileListDialog: the message list, where the reports of its run go
+    void ClearMessages() override;
+    void AppendMessage(const std::string& text) override;
+    // The list's scroll range follows its widest entry by itself, so that
+    // no entry is ever out of reach.
+    void SetHorizontalExtent(const std::string&) override {}
+    // IFileListDialog: the file list and the edit
     int EntryCount() const override;
     std::string Entry(int index) const override;
     void SetEntry(int index, const std::string& path) override;

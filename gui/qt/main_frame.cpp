@@ -26,11 +26,9 @@ constexpr int kHeight = 500;
 }
 
 CMainFrame::CMainFrame(IUserPrompts& prompts)
-    : m_prompts(prompts),
-      m_pPackDlg(new CFileListDialog(CFileListDialog::Kind::Pack, prompts, this)),
+    : m_prompts(prompts), m_pPackDlg(new CFileListDialog(CFileListDialog::Kind::Pack, prompts, this)),
       m_pUnpackDlg(new CFileListDialog(CFileListDialog::Kind::Unpack, prompts, this)),
-      m_pPasswordDlg(new CPasswordDlg(prompts, this)),
-      m_pSink(std::make_unique<CGuiReportSink>(*m_pPackDlg, *m_pUnpackDlg, prompts))
+      m_pPasswordDlg(new CPasswordDlg(prompts, this))
 {
     setWindowTitle(QString::fromLatin1(AppMessageText(AppMessage::WindowTitle)));
     setWindowIcon(ApplicationIcon());
@@ -83,16 +81,10 @@ CMainFrame::CMainFrame(IUserPrompts& prompts)
     connect(m_pAbout, &QAction::triggered, this, &CMainFrame::About);
     connect(m_pPackDlg, &CFileListDialog::Ran, this, &CMainFrame::RefreshCommands);
     connect(m_pUnpackDlg, &CFileListDialog::Ran, this, &CMainFrame::RefreshCommands);
-
-    SetReportSink(m_pSink.get());
     RefreshCommands();
 }
 
-CMainFrame::~CMainFrame()
-{
-    if (GetReportSink() == m_pSink.get())
-        SetReportSink(nullptr);
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::ShowCentered()
 {
@@ -128,7 +120,7 @@ void CMainFrame::RefreshCommands()
         action->setEnabled(bLoaded);
 }
 
-void CMainFrame::ShowMessageBox(const std::string& text) { m_prompts.ShowMessage(text); }
+IMessageBox& CMainFrame::WindowMessageBox() { return m_prompts; }
 
 void CMainFrame::SetTitle(const std::string& text) { setWindowTitle(ToQt(text)); }
 
@@ -154,8 +146,11 @@ void CMainFrame::SelectIni()
 
 void CMainFrame::Password()
 {
-    if (PreparePasswordDialog(m_prompts))
+    PasswordLengths lengths;
+    if (PreparePasswordDialog(m_prompts, lengths)) {
+        m_pPasswordDlg->SetLengths(lengths);
         m_pPasswordDlg->exec();
+    }
 }
 
 void CMainFrame::About()

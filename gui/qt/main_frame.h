@@ -5,7 +5,6 @@
 // INI file is loaded. Closing it writes the settings file.
 
 #include "app/startup.h"
-#include "gui/qt/report_sink.h"
 
 #include <QMainWindow>
 
@@ -29,7 +28,7 @@ public:
     void RefreshCommands();
 
     // IStartupShell
-    void ShowMessageBox(const std::string& text) override;
+    IMessageBox& WindowMessageBox() override;
     void SetTitle(const std::string& text) override;
 
     QAction* PackAction() const { return m_pPack; }
@@ -56,7 +55,6 @@ private:
     CFileListDialog* m_pPackDlg;
     CFileListDialog* m_pUnpackDlg;
     CPasswordDlg* m_pPasswordDlg;
-    std::unique_ptr<CGuiReportSink> m_pSink;
     QAction* m_pEnd = nullptr;
     QAction* m_pPack = nullptr;
     QAction* m_pUnpack = nullptr;

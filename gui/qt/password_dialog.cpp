@@ -53,13 +53,17 @@ CPasswordDlg::~CPasswordDlg()
     platform::WipeString(m_strLastValid);
 }
 
+void CPasswordDlg::SetLengths(const PasswordLengths& lengths)
+{
+    m_nMinLen = lengths.nMin;
+    m_nMaxLen = lengths.nMax;
+}
+
 int CPasswordDlg::exec()
 {
     // The edit starts with the last accepted password or, while none has
     // been accepted, with the text OK read last.
     m_pEdit->setText(ToQt(m_strAccepted.empty() ? m_strPassword : m_strAccepted));
-    m_nMinLen = g_nPasswordMinLen;
-    m_nMaxLen = g_nPasswordMaxLen;
     platform::WipeString(m_strLastValid);
     CEnterSwallower swallower;
     qApp->installEventFilter(&swallower);

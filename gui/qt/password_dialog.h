@@ -9,6 +9,7 @@
 #include <string>
 
 class IUserPrompts;
+struct PasswordLengths;
 class QLineEdit;
 class QPushButton;
 
@@ -17,6 +18,8 @@ class CPasswordDlg : public CTemplateDialog {
 public:
     CPasswordDlg(IUserPrompts& prompts, QWidget* parent);
     ~CPasswordDlg() override; // wipes the texts it kept
+    // The lengths OK takes, from the Password command (PreparePasswordDialog).
+    void SetLengths(const PasswordLengths& lengths);
     int exec() override;
 
 private:

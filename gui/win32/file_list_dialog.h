@@ -21,15 +21,17 @@ public:
 
     Kind DialogKind() const { return m_kind; }
 
-    // The message list, while the dialog is open.
-    void ClearMessages();
-    void AppendMessage(const std::string& text);
     // The message list's horizontal scroll extent becomes the width of the
     // text (a width of 0 leaves it as it is).
     void SetMessageExtent(const std::string& text);
     std::vector<std::string> Messages() const;
 
-    // IFileListDialog
+    // IFileListDialog: the message list, while the dialog is open, where
+    // the reports of its run go
+    void ClearMessages() override;
+    void AppendMessage(const std::string& text) override;
+    void SetHorizontalExtent(const std::string& text) override { SetMessageExtent(text); }
+    // IFileListDialog: the file list and the edit
     int EntryCount() const override;
     std::string Entry(int index) const override;
     void SetEntry(int index, const std::string& path) override;

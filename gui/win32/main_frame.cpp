@@ -23,16 +23,12 @@ constexpr int kBaseDpi = 96;
 CMainFrame::CMainFrame(HINSTANCE instance, IUserPrompts& prompts, std::function<void()> closed)
     : m_hInstance(instance), m_prompts(prompts), m_closed(std::move(closed)),
       m_packDlg(CFileListDialog::Kind::Pack, prompts, [this] { RefreshCommands(); }),
-      m_unpackDlg(CFileListDialog::Kind::Unpack, prompts, [this] { RefreshCommands(); }), m_passwordDlg(prompts),
-      m_sink(m_packDlg, m_unpackDlg, prompts)
+      m_unpackDlg(CFileListDialog::Kind::Unpack, prompts, [this] { RefreshCommands(); }), m_passwordDlg(prompts)
 {
-    SetReportSink(&m_sink);
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (GetReportSink() == &m_sink)
-        SetReportSink(nullptr);
     if (m_hWnd) {
         m_closed = nullptr;
         ::DestroyWindow(m_hWnd);
@@ -107,7 +103,7 @@ bool CMainFrame::TranslateKey(MSG& message)
     return m_hWnd && m_hAccelerators && ::TranslateAcceleratorA(m_hWnd, m_hAccelerators, &message);
 }
 
-void CMainFrame::ShowMessageBox(const std::string& text) { m_prompts.ShowMessage(text); }
+IMessageBox& CMainFrame::WindowMessageBox() { return m_prompts; }
 
 void CMainFrame::SetTitle(const std::string& text)
 {
@@ -244,8 +240,11 @@ void CMainFrame::SelectIni()
 
 void CMainFrame::Password()
 {
-    if (PreparePasswordDialog(m_prompts))
+    PasswordLengths lengths;
+    if (PreparePasswordDialog(m_prompts, lengths)) {
+        m_passwordDlg.SetLengths(lengths);
         m_passwordDlg.DoModal(m_hWnd);
+    }
 }
 
 void CMainFrame::About()

@@ -7,7 +7,6 @@
 #include "app/startup.h"
 #include "gui/win32/file_list_dialog.h"
 #include "gui/win32/password_dialog.h"
-#include "gui/win32/report_sink.h"
 
 #include <windows.h>
 
@@ -37,7 +36,7 @@ public:
     bool TranslateKey(MSG& message);
 
     // IStartupShell
-    void ShowMessageBox(const std::string& text) override;
+    IMessageBox& WindowMessageBox() override;
     void SetTitle(const std::string& text) override;
 
     HWND Handle() const { return m_hWnd; }
@@ -66,7 +65,6 @@ private:
     CFileListDialog m_packDlg;
     CFileListDialog m_unpackDlg;
     CPasswordDlg m_passwordDlg;
-    CWin32ReportSink m_sink;
     HWND m_hWnd = nullptr;
     HWND m_hToolbar = nullptr;
     HACCEL m_hAccelerators = nullptr;

@@ -18,6 +18,12 @@ CPasswordDlg::~CPasswordDlg()
     platform::WipeString(m_strLastValid);
 }
 
+void CPasswordDlg::SetLengths(const PasswordLengths& lengths)
+{
+    m_nMinLen = lengths.nMin;
+    m_nMaxLen = lengths.nMax;
+}
+
 LRESULT CALLBACK CPasswordDlg::KeyboardHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION && wParam == VK_RETURN)
@@ -29,8 +35,6 @@ void CPasswordDlg::OnInit()
 {
     // The edit starts with the last accepted password or, while none has
     // been accepted, with the text OK read last.
-    m_nMinLen = g_nPasswordMinLen;
-    m_nMaxLen = g_nPasswordMaxLen;
     platform::WipeString(m_strLastValid);
     m_bIgnoreUpdate = true;
     ::SetWindowTextA(Control(IDC_PASSWORD_EDIT), (m_strAccepted.empty() ? m_strPassword : m_strAccepted).c_str());

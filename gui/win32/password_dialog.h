@@ -10,11 +10,14 @@
 #include <string>
 
 class IUserPrompts;
+struct PasswordLengths;
 
 class CPasswordDlg : public CTemplateDialog {
 public:
     explicit CPasswordDlg(IUserPrompts& prompts);
     ~CPasswordDlg() override; // wipes the texts it kept
+    // The lengths OK takes, from the Password command (PreparePasswordDialog).
+    void SetLengths(const PasswordLengths& lengths);
 
     // Whether the Enter hook is installed (it is exactly while the dialog
     // is open).

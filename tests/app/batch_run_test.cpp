@@ -2,9 +2,10 @@
 // device model built by the test.
 
 #include "app/batch_run.h"
-#include "state/run_state.h"
-#include "model/device_info.h"
+#include "app/order_run.h"
 #include "check/check_engine.h"
+#include "model/device_info.h"
+#include "state/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,14 @@ void ExpectPaths(const ModelPaths& expected)
 
 class BatchRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { g_runOptions.m_bBatch = 1; }
+    // A batch run of one direction, its engine's paths marked.
+    std::unique_ptr<OrderRun> MakeRun(CheckDirection direction)
     {
-        g_runOptions.m_bBatch = 1;
-        g_engine.m_szOutputPath = "untouched out";
-        g_engine.m_szPackedPath = "untouched packed";
+        auto run = std::make_unique<OrderRun>(direction);
+        run->Engine().m_szOutputPath = "untouched out";
+        run->Engine().m_szPackedPath = "untouched packed";
+        return run;
     }
 };
 
@@ -128,12 +132,13 @@ TEST_P(BatchPackNames, AreCheckedInOrder)
     const NameCase& c = GetParam();
     BuildModel(c.paths);
     g_nRunMode = RUN_MODE_PACK;
-    EXPECT_EQ(CheckBatchNames(), c.result);
+    const std::unique_ptr<OrderRun> run = MakeRun(CheckDirection::Pack);
+    EXPECT_EQ(CheckBatchNames(*run), c.result);
     EXPECT_EQ(g_runOptions.m_strError, c.error);
-    EXPECT_EQ(g_engine.m_szOutputPath, c.engineBuffer);
-    EXPECT_EQ(g_engine.m_szPackedPath, "untouched packed");
+    EXPECT_EQ(run->Engine().m_szOutputPath, c.engineBuffer);
+    EXPECT_EQ(run->Engine().m_szPackedPath, "untouched packed");
     const CInputFile* expected = c.curFile < 0 ? nullptr : g_deviceInfo.m_aInputFiles[c.curFile].get();
-    EXPECT_EQ(g_engine.m_cursor.m_pInputFile, expected);
+    EXPECT_EQ(run->Engine().m_cursor.m_pInputFile, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,12 +179,13 @@ TEST_P(BatchUnpackNames, AreCheckedInOrder)
     const NameCase& c = GetParam();
     BuildModel(c.paths);
     g_nRunMode = RUN_MODE_UNPACK;
-    EXPECT_EQ(CheckBatchNames(), c.result);
+    const std::unique_ptr<OrderRun> run = MakeRun(CheckDirection::Unpack);
+    EXPECT_EQ(CheckBatchNames(*run), c.result);
     EXPECT_EQ(g_runOptions.m_strError, c.error);
-    EXPECT_EQ(g_engine.m_szPackedPath, c.engineBuffer);
-    EXPECT_EQ(g_engine.m_szOutputPath, "untouched out");
+    EXPECT_EQ(run->Engine().m_szPackedPath, c.engineBuffer);
+    EXPECT_EQ(run->Engine().m_szOutputPath, "untouched out");
     const COutputFile* expected = c.curFile < 0 ? nullptr : g_deviceInfo.m_aOutputFiles[c.curFile].get();
-    EXPECT_EQ(g_engine.m_cursor.m_pOutputFile, expected);
+    EXPECT_EQ(run->Engine().m_cursor.m_pOutputFile, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 
 #include "app/batch_run.h"
 #include "app/command_line.h"
+#include "app/order_run.h"
 #include "app/run_state_reset.h"
 #include "app/startup.h"
 #include "check/check_engine.h"
@@ -132,9 +133,10 @@ protected:
     void SetUp() override { WriteDeviceIni(folder.File("a.ini")); }
     void TearDown() override { ResetRunState(); }
 
-    class Shell : public IStartupShell {
+    class Shell : public IStartupShell, public IMessageBox {
     public:
-        void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
+        IMessageBox& WindowMessageBox() override { return *this; }
+        void ShowMessage(const std::string& text) override { boxes.push_back(text); }
         void SetTitle(const std::string&) override {}
         std::vector<std::string> boxes;
     };
@@ -211,7 +213,8 @@ TEST(CodePageWords, TheBatchRefusesEveryFileOfAFolderOrNameNotHeld)
         if (o.m_bBaseName)
             ApplyBaseNameOption(o.m_strBaseName);
         g_nRunMode = c.runMode;
-        EXPECT_EQ(CheckBatchNames(), c.error.empty() ? 1 : 0) << c.what;
+        OrderRun run(c.runMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
+        EXPECT_EQ(CheckBatchNames(run), c.error.empty() ? 1 : 0) << c.what;
         EXPECT_EQ(g_runOptions.m_strError, c.error) << c.what;
     }
     ResetRunState();

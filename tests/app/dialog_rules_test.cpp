@@ -1,6 +1,6 @@
 // The rules behind the window's dialogs, without widgets: a fake dialog
-// and scripted prompts stand for the user, a recording sink for the
-// message lists. The order is the golden test order, in a temporary folder.
+// and scripted prompts stand for the user, the dialog's message list
+// recorded, the prompts the window's message box. The order is the golden test order, in a temporary folder.
 
 #include "app/dialog_rules.h"
 #include "app/run_state_reset.h"
@@ -42,8 +42,17 @@ constexpr const char* kPropertiesTooLarge = "Properties file is too large.";
 constexpr const char* kFileCountMismatch = "File count does not correct! Please reload INI file!";
 constexpr const char* kPleaseInputPassword = "Please input a password.";
 
+// The message list of the dialogs.
+struct MessageLists {
+    std::vector<std::string> list;
+};
+
 class FakeDialog : public IFileListDialog {
 public:
+    explicit FakeDialog(MessageLists& lists) : m_lists(&lists) {}
+    void ClearMessages() override { m_lists->list.clear(); }
+    void AppendMessage(const std::string& text) override { m_lists->list.push_back(text); }
+    void SetHorizontalExtent(const std::string&) override {}
     int EntryCount() const override { return static_cast<int>(entries.size()); }
     std::string Entry(int i) const override { return entries[static_cast<std::size_t>(i)]; }
     void SetEntry(int i, const std::string& path) override { entries[static_cast<std::size_t>(i)] = path; }
@@ -57,17 +66,9 @@ public:
     std::string edit;
     int selected = -1;
     std::string focus;
-};
 
-// The message lists and message boxes of a GUI run.
-class RecordingSink : public IReportSink {
-public:
-    void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
-    void ClearMessages(int) override { list.clear(); }
-    void AppendMessage(int, const std::string& text) override { list.push_back(text); }
-    void SetHorizontalExtent(int, const std::string&) override {}
-    std::vector<std::string> boxes;
-    std::vector<std::string> list;
+private:
+    MessageLists* m_lists;
 };
 
 class DialogRulesTest : public ::testing::Test {
@@ -75,13 +76,12 @@ protected:
     void SetUp() override
     {
         // A GUI run: m_bBatch is 0.
-        SetReportSink(&sink);
         for (const std::string& name : kInputs)
             WriteFileBytes(Path(name), ReadFileBytes(kGolden + name));
         int bNonSequential = 0;
         CDescriptionError error;
         ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), g_deviceInfo, bNonSequential, error), 1);
-        g_engine.m_cursor.m_bNonSequentialData = bNonSequential;
+        g_deviceInfo.m_bNonSequentialData = bNonSequential;
         g_strIniPath = Path("device.ini");
         g_bIniLoaded = 1;
     }
@@ -90,9 +90,9 @@ protected:
 
     // The Pack dialog as it opens: the model's input files, the packed
     // file in the order's folder.
-    FakeDialog PackDialog() const
+    FakeDialog PackDialog()
     {
-        FakeDialog d;
+        FakeDialog d(sink);
         for (const std::string& name : kInputs)
             d.entries.push_back(Path(name));
         d.edit = Path("ORD7X1.pa0");
@@ -100,8 +100,9 @@ protected:
     }
 
     TempFolder folder;
-    RecordingSink sink;
+    MessageLists sink;
     ScriptedPrompts prompts;
+    PasswordLengths lengths; // what the Password command gives its dialog
 };
 
 TEST_F(DialogRulesTest, PackLeavesOnlyTheCompletionAndProposesTheNameAgain)
@@ -143,14 +144,16 @@ TEST_F(DialogRulesTest, PackStopsAtTheFirstFaultyName)
         FakeDialog d = PackDialog();
         (c.entry < 0 ? d.edit : d.entries[static_cast<std::size_t>(c.entry)]) = c.text;
         EXPECT_EQ(PressPack(d, prompts), 0) << c.name;
-        EXPECT_EQ(prompts.messages, c.messages) << c.name;
+        // A general message the run reports shows its box too, the window's
+        // one message box.
+        std::vector<std::string> boxes = c.messages;
+        boxes.insert(boxes.end(), c.list.begin(), c.list.end());
+        EXPECT_EQ(prompts.messages, boxes) << c.name;
         EXPECT_EQ(sink.list, c.list) << c.name;
-        // A general message shows its box too, through the sink.
-        EXPECT_EQ(sink.boxes, c.list) << c.name;
         EXPECT_EQ(d.focus, c.focus) << c.name;
         EXPECT_EQ(test_support::FolderEntries(folder.Path()).size(), kInputs.size()) << c.name;
         prompts = ScriptedPrompts();
-        sink = RecordingSink();
+        sink = MessageLists();
     }
 }
 
@@ -165,15 +168,15 @@ TEST_F(DialogRulesTest, PackErrorsReachTheListAsTheReportsGiveThem)
     ASSERT_EQ(sink.list.size(), 2u);
     EXPECT_EQ(sink.list[0], "Hex data error : Illegal data");
     EXPECT_EQ(sink.list[1].substr(0, 10), "S224001020");
-    EXPECT_EQ(sink.boxes, std::vector<std::string>{});
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{});
 
     // An input file that cannot be opened: its box, and that one text.
     WriteFileBytes(Path("rom.s"), ReadFileBytes(kGolden + "rom.s"));
     ::unlink(Path("rom.hex").c_str());
-    sink = RecordingSink();
+    sink = MessageLists();
     EXPECT_EQ(PressPack(d, prompts), 0);
     EXPECT_EQ(sink.list, std::vector<std::string>{"Can't open file : " + Path("rom.hex")});
-    EXPECT_EQ(sink.boxes, sink.list);
+    EXPECT_EQ(prompts.messages, sink.list);
 }
 
 // The window's runs hold their outputs against the files they read as the
@@ -188,7 +191,7 @@ TEST_F(DialogRulesTest, APackedFileThatIsAnInputStopsTheRun)
     EXPECT_EQ(PressPack(d, prompts), 0);
     const std::vector<std::string> expected{"Packed file is an input file : " + Path("LINK.pa0")};
     EXPECT_EQ(sink.list, expected);
-    EXPECT_EQ(sink.boxes, expected);
+    EXPECT_EQ(prompts.messages, expected);
     EXPECT_EQ(ReadFileBytes(Path("rom.s")), ReadFileBytes(kGolden + "rom.s"));
     EXPECT_EQ(test_support::FolderEntries(folder.Path()), before);
 }
@@ -222,23 +225,29 @@ TEST_F(DialogRulesTest, UnpackReproducesTheFilesAndEmptiesTheCleanUpList)
     FakeDialog pack = PackDialog();
     ASSERT_EQ(PressPack(pack, prompts), 1);
     TempFolder back;
-    FakeDialog d;
+    FakeDialog d(sink);
     for (const auto& file : g_deviceInfo.m_aOutputFiles)
         d.entries.push_back(back.File(file->m_strPath));
     d.edit = Path("ORD7X1.pa0");
-    sink = RecordingSink();
+    sink = MessageLists();
     EXPECT_EQ(PressUnpack(d, prompts), 1);
     EXPECT_EQ(sink.list, std::vector<std::string>{"Unpack completed!"});
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
     EXPECT_EQ(g_deviceInfo.m_strUnpackSource, Path("ORD7X1.pa0"));
     EXPECT_EQ(ReadFileBytes(back.File("rom.s")), ReadFileBytes(kGolden + "unpacked/rom.s"));
     EXPECT_EQ(ReadFileBytes(back.File("segment.sdc")), ReadFileBytes(kGolden + "unpacked/segment.sdc"));
 
-    // A failed unpack leaves the list empty too.
+    // The files of that unpack are the user's now: a later unpack that
+    // cannot open its packed file, which gives up the outputs of its own
+    // run, deletes none of them.
+    d.edit = Path("MISSING.pa0");
+    EXPECT_EQ(PressUnpack(d, prompts), 0);
+    EXPECT_EQ(sink.list, std::vector<std::string>{"Can't open file : " + Path("MISSING.pa0")});
+    EXPECT_EQ(ReadFileBytes(back.File("rom.s")), ReadFileBytes(kGolden + "unpacked/rom.s"));
+
+    // A failed unpack reports in the list.
     WriteFileBytes(Path("bad.pa0"), "*\r\n* KORVEL 42A\r\n*\r\n*\\OTHER\r\n");
     d.edit = Path("bad.pa0");
     EXPECT_EQ(PressUnpack(d, prompts), 0);
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
     EXPECT_EQ(sink.list[0], "Hex data error : Illegal start mark");
 }
 
@@ -246,7 +255,7 @@ TEST_F(DialogRulesTest, UnpackListThatNoLongerMatchesTheModelClearsTheLoad)
 {
     // One entry more than the model has output files (the list is built
     // from the model, so only a model changed under the dialog does this).
-    FakeDialog d;
+    FakeDialog d(sink);
     for (const auto& file : g_deviceInfo.m_aOutputFiles)
         d.entries.push_back(Path(file->m_strPath));
     d.entries.push_back(Path("extra.bin"));
@@ -340,18 +349,18 @@ TEST(DialogTitles, OnlyASelectionThatLoadedChangesTheTitle)
 
 TEST_F(DialogRulesTest, PasswordCommandNeedsTheWholePropertiesFile)
 {
-    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PreparePasswordDialog(prompts, lengths), 0);
     WriteFileBytes(Path("device.properties"), "usersecurity.version=M03 \n");
-    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PreparePasswordDialog(prompts, lengths), 0);
     WriteFileBytes(Path("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=8\n"
                                               "usersecurity.length_max=4\n");
-    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PreparePasswordDialog(prompts, lengths), 0);
     EXPECT_EQ(prompts.messages, (std::vector<std::string>{kNoPropertiesFile, kNoSecurityVersion, kNoPasswordLength}));
     WriteFileBytes(Path("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
                                               "usersecurity.length_max=8\n");
-    EXPECT_EQ(PreparePasswordDialog(prompts), 1);
-    EXPECT_EQ(g_nPasswordMinLen, 4);
-    EXPECT_EQ(g_nPasswordMaxLen, 8);
+    EXPECT_EQ(PreparePasswordDialog(prompts, lengths), 1);
+    EXPECT_EQ(lengths.nMin, 4);
+    EXPECT_EQ(lengths.nMax, 8);
 }
 
 // A properties file whose content is unknown (too large, or a read that
@@ -366,7 +375,7 @@ TEST_F(DialogRulesTest, APropertiesFileThatCannotBeReadWholeStopsPasswordAndPack
     FakeDialog d = PackDialog();
 
     WriteFileBytes(Path("device.properties"), whole + std::string(PROPERTIES_FILE_MAX, '#'));
-    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PreparePasswordDialog(prompts, lengths), 0);
     EXPECT_EQ(PressPack(d, prompts), 0);
     EXPECT_EQ(prompts.messages, (std::vector<std::string>{kPropertiesTooLarge, kPropertiesTooLarge}));
     EXPECT_EQ(ReadFileBytes(Path("ORD7X1.pa0")), "");
@@ -378,7 +387,7 @@ TEST_F(DialogRulesTest, APropertiesFileThatCannotBeReadWholeStopsPasswordAndPack
     volume.PutFile("/order/device.properties", whole);
     volume.SetReadFault("/order/device.properties", whole.size() - 1);
     prompts = ScriptedPrompts();
-    EXPECT_EQ(PreparePasswordDialog(prompts), 0);
+    EXPECT_EQ(PreparePasswordDialog(prompts, lengths), 0);
     EXPECT_EQ(PressPack(d, prompts), 0);
     const std::string cantRead = "Can't read file : /order/device.properties";
     EXPECT_EQ(prompts.messages, (std::vector<std::string>{cantRead, cantRead}));

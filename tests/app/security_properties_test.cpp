@@ -33,17 +33,16 @@ TEST_P(SecurityPropertiesCases, ReadsTheFileBesideTheIni)
     const PropertiesCase& c = GetParam();
     TempFolder folder;
     WriteFileBytes(folder.File("DEV1.properties"), c.text);
-    g_nPasswordMinLen = -99;
-    g_nPasswordMaxLen = -99;
+    PasswordLengths lengths{-99, -99};
 
-    EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), c.result);
+    EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI"), lengths), c.result);
     if (c.result == PROPS_OK) {
-        EXPECT_EQ(g_nPasswordMinLen, c.minLen);
-        EXPECT_EQ(g_nPasswordMaxLen, c.maxLen);
+        EXPECT_EQ(lengths.nMin, c.minLen);
+        EXPECT_EQ(lengths.nMax, c.maxLen);
     } else {
-        // A failed read leaves the lengths of an earlier read alone.
-        EXPECT_EQ(g_nPasswordMinLen, -99);
-        EXPECT_EQ(g_nPasswordMaxLen, -99);
+        // A failed read leaves the lengths given alone.
+        EXPECT_EQ(lengths.nMin, -99);
+        EXPECT_EQ(lengths.nMax, -99);
     }
 }
 
@@ -127,9 +126,10 @@ TEST(SecurityProperties, VeryLongLinesAreReadWhole)
     WriteFileBytes(folder.File("d.properties"),
                    padding + "usersecurity.version=M03\n" + kVersion + "usersecurity.length_min=00000" +
                        std::string(9000, '0') + "7\nusersecurity.length_max=9\n");
-    EXPECT_EQ(ReadSecurityProperties(folder.File("d.ini")), PROPS_OK);
-    EXPECT_EQ(g_nPasswordMinLen, 7);
-    EXPECT_EQ(g_nPasswordMaxLen, 9);
+    PasswordLengths lengths;
+    EXPECT_EQ(ReadSecurityProperties(folder.File("d.ini"), lengths), PROPS_OK);
+    EXPECT_EQ(lengths.nMin, 7);
+    EXPECT_EQ(lengths.nMax, 9);
 }
 
 TEST(SecurityProperties, HugeValuesSaturate)
@@ -162,11 +162,10 @@ TEST(SecurityProperties, AFilePastTheBoundIsTooLarge)
     TempFolder folder;
     for (const auto& c : cases) {
         WriteFileBytes(folder.File("DEV1.properties"), c.text);
-        g_nPasswordMinLen = -99;
-        g_nPasswordMaxLen = -99;
-        EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI")), c.result) << c.name;
-        EXPECT_EQ(g_nPasswordMinLen, c.result == PROPS_OK ? 4 : -99) << c.name;
-        EXPECT_EQ(g_nPasswordMaxLen, c.result == PROPS_OK ? 6 : -99) << c.name;
+        PasswordLengths lengths{-99, -99};
+        EXPECT_EQ(ReadSecurityProperties(folder.File("DEV1.INI"), lengths), c.result) << c.name;
+        EXPECT_EQ(lengths.nMin, c.result == PROPS_OK ? 4 : -99) << c.name;
+        EXPECT_EQ(lengths.nMax, c.result == PROPS_OK ? 6 : -99) << c.name;
     }
 }
 
@@ -190,15 +189,15 @@ TEST(SecurityProperties, AReadErrorGivesNoLengths)
     for (const std::size_t after : {std::size_t(0), std::size_t(10), kVersion.size(), text.size() - 1}) {
         volume.PutFile("/dev/DEV1.properties", text);
         volume.SetReadFault("/dev/DEV1.properties", after);
-        g_nPasswordMinLen = -99;
-        g_nPasswordMaxLen = -99;
-        EXPECT_EQ(ReadSecurityProperties("/dev/DEV1.INI"), PROPS_READ_ERROR) << after;
-        EXPECT_EQ(g_nPasswordMinLen, -99) << after;
-        EXPECT_EQ(g_nPasswordMaxLen, -99) << after;
+        PasswordLengths lengths{-99, -99};
+        EXPECT_EQ(ReadSecurityProperties("/dev/DEV1.INI", lengths), PROPS_READ_ERROR) << after;
+        EXPECT_EQ(lengths.nMin, -99) << after;
+        EXPECT_EQ(lengths.nMax, -99) << after;
         volume.ClearReadFaults();
     }
-    EXPECT_EQ(ReadSecurityProperties("/dev/DEV1.INI"), PROPS_OK);
-    EXPECT_EQ(g_nPasswordMinLen, 4);
+    PasswordLengths lengths;
+    EXPECT_EQ(ReadSecurityProperties("/dev/DEV1.INI", lengths), PROPS_OK);
+    EXPECT_EQ(lengths.nMin, 4);
 }
 
 struct PathCase {

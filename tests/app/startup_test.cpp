@@ -177,9 +177,10 @@ void WriteDeviceIni(const std::string& path, const std::string& modelName)
     WriteFileBytes(path, bytes);
 }
 
-class RecordingShell : public IStartupShell {
+class RecordingShell : public IStartupShell, public IMessageBox {
 public:
-    void ShowMessageBox(const std::string& text) override { m_aBoxes.push_back(text); }
+    IMessageBox& WindowMessageBox() override { return *this; }
+    void ShowMessage(const std::string& text) override { m_aBoxes.push_back(text); }
     void SetTitle(const std::string& text) override { m_aTitles.push_back(text); }
     std::vector<std::string> m_aBoxes;
     std::vector<std::string> m_aTitles;

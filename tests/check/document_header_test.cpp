@@ -118,7 +118,7 @@ TEST(DocumentHeader, CheckerAfterItReadsFromTheSamePosition)
         std::string framing;
         const auto run = test_support::RunChecker("*START\n" + row.data + "*END\n", [&](CDataChecker& c) {
             c.ReadDocumentLine();
-            framing = g_engine.m_szLine;
+            framing = c.m_engine.m_szLine;
             if (!c.CheckDocumentHeader())
                 return 0;
             return option ? c.CheckOptionData() : c.CheckSegmentData();

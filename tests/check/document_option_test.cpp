@@ -98,17 +98,17 @@ TEST(OptionChecker, FindOptionIndexSetsCursors)
         int index = -1;
         int bOptionError = -1;
         const auto run = document_test::RunOnModel(row.model, "", [&](CDataChecker& c) {
-            g_engine.m_szLine = row.line;
+            c.m_engine.m_szLine = row.line;
             index = c.FindOptionIndex();
             bOptionError = c.m_bOptionError;
             return 1;
         });
         EXPECT_EQ(index, row.index);
         EXPECT_EQ(bOptionError, 0);
-        ASSERT_NE(g_engine.m_cursor.m_pOption, nullptr);
-        EXPECT_EQ(g_engine.m_cursor.m_pOption->m_wNumber, row.number);
-        ASSERT_NE(g_engine.m_cursor.m_pSection, nullptr);
-        EXPECT_EQ(g_engine.m_cursor.m_pSection->m_strStartLine, "*FUNCTION");
+        ASSERT_NE(run.cursor.m_pOption, nullptr);
+        EXPECT_EQ(run.cursor.m_pOption->m_wNumber, row.number);
+        ASSERT_NE(run.cursor.m_pSection, nullptr);
+        EXPECT_EQ(run.cursor.m_pSection->m_strStartLine, "*FUNCTION");
         EXPECT_EQ(run.error, "");
     }
 }
@@ -119,7 +119,7 @@ TEST(OptionChecker, FindOptionIndexFailureSetsTheFlag)
     int index = -1;
     int bOptionError = -1;
     const auto run = test_support::RunChecker("", [&](CDataChecker& c) {
-        g_engine.m_szLine = "OPT0004 01\n";
+        c.m_engine.m_szLine = "OPT0004 01\n";
         index = c.FindOptionIndex();
         bOptionError = c.m_bOptionError;
         return 0;
@@ -150,8 +150,8 @@ TEST(OptionChecker, SelectionBoundsAreText)
         SCOPED_TRACE(row.line);
         document_test::BuildModel(Model::OptionBasic);
         const auto run = test_support::RunChecker("", [&](CDataChecker& c) {
-            g_engine.m_szLine = row.line;
-            g_engine.m_cursor.m_pOption = g_engine.m_cursor.m_pSection->m_aOptions[2].get();
+            c.m_engine.m_szLine = row.line;
+            c.m_engine.m_cursor.m_pOption = c.m_engine.m_cursor.m_pSection->m_aOptions[2].get();
             return c.CheckSelections();
         });
         EXPECT_EQ(run.result, row.expected);

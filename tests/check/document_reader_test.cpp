@@ -22,7 +22,7 @@ std::vector<ReadLine> ReadAll(const std::string& input)
     test_support::RunChecker(input, [&](CDataChecker& c) {
         for (int i = 0; i < 10; ++i) {
             const int lineClass = c.ReadDocumentLine();
-            lines.push_back({lineClass, g_engine.m_szLine});
+            lines.push_back({lineClass, c.m_engine.m_szLine});
             if (lineClass == DOC_EOF)
                 break;
         }
@@ -107,12 +107,14 @@ TEST(DocumentReader, ScanWord)
         {"ab   ", 2, 5, 5},
         {"ab", 7, 7, 7},
     };
-    CDataChecker checker(CheckDirection::Pack);
+    CCheckEngine engine;
+    BatchReporter reporter(engine, CheckDirection::Pack);
+    CDataChecker checker(engine, g_deviceInfo, reporter, CheckDirection::Pack);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text + "@" + std::to_string(row.position));
-        g_engine.m_nLinePos = -1;
+        engine.m_nLinePos = -1;
         EXPECT_EQ(checker.ScanWord(row.text, row.position), row.first);
-        EXPECT_EQ(g_engine.m_nLinePos, row.linePos);
+        EXPECT_EQ(engine.m_nLinePos, row.linePos);
     }
 }
 
@@ -123,15 +125,17 @@ TEST(DocumentReader, FindInputSection)
 {
     CInputSection& rom = document_test::AddInputSection("A.ROM", KIND_MOTOROLA_S, "*ROM");
     CInputSection& first = document_test::AddInputSection("B.FDC", KIND_FUNCTION_OPTION, "*FUNCTION");
-    CInputFile* firstFile = g_engine.m_cursor.m_pInputFile;
+    CInputFile* firstFile = test_support::NextRunPlaces().m_pInputFile;
     CInputSection& second = document_test::AddInputSection("C.FDC", KIND_FUNCTION_OPTION, "*FUNCTION");
     CInputSection& last = document_test::AddInputSection("D.SDC", KIND_LCD_SEGMENT, "*SEGMENT");
-    CInputFile* lastFile = g_engine.m_cursor.m_pInputFile;
+    CInputFile* lastFile = test_support::NextRunPlaces().m_pInputFile;
     (void)second;
 
     COutputSection wanted;
-    g_engine.m_cursor.m_pOutputSection = &wanted;
-    CDataChecker checker(CheckDirection::Pack);
+    CCheckEngine engine;
+    engine.m_cursor.m_pOutputSection = &wanted;
+    BatchReporter reporter(engine, CheckDirection::Pack);
+    CDataChecker checker(engine, g_deviceInfo, reporter, CheckDirection::Pack);
 
     struct Row {
         std::string startLine;
@@ -147,13 +151,12 @@ TEST(DocumentReader, FindInputSection)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.startLine);
         wanted.m_strStartLine = row.startLine;
-        g_engine.m_cursor.m_pInputFile = nullptr;
-        g_engine.m_cursor.m_pSection = nullptr;
+        engine.m_cursor.m_pInputFile = nullptr;
+        engine.m_cursor.m_pSection = nullptr;
         checker.FindInputSection();
-        EXPECT_EQ(g_engine.m_cursor.m_pInputFile, row.file);
-        EXPECT_EQ(g_engine.m_cursor.m_pSection, row.section);
+        EXPECT_EQ(engine.m_cursor.m_pInputFile, row.file);
+        EXPECT_EQ(engine.m_cursor.m_pSection, row.section);
     }
-    g_engine.m_cursor.m_pOutputSection = nullptr;
 }
 
 } // namespace

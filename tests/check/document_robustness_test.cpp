@@ -4,6 +4,7 @@
 
 #include "check/reporter.h"
 #include "document_test_util.h"
+#include "support/recording_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@
 namespace {
 
 using document_test::Model;
-
-// Counts the messages a GUI run appends to the dialog's list.
-class CountingSink : public IReportSink {
-public:
-    void ShowMessageBox(const std::string&) override { ++boxes; }
-    void ClearMessages(int) override {}
-    void AppendMessage(int, const std::string& text) override { messages.push_back(text); }
-    void SetHorizontalExtent(int, const std::string&) override {}
-    std::vector<std::string> messages;
-    int boxes = 0;
-};
 
 const std::vector<std::string>& Vocabulary()
 {
@@ -94,18 +84,18 @@ int Header(CDataChecker& c) { return c.CheckDocumentHeader(); }
 
 void ExtremeOptions()
 {
-    for (auto& def : g_engine.m_cursor.m_pSection->m_aOptions) {
+    for (auto& def : test_support::NextRunPlaces().m_pSection->m_aOptions) {
         def->m_wMinSelect = 0;
         def->m_wMaxSelect = 65535;
         def->m_wMaxCount = 65535;
     }
-    g_engine.m_cursor.m_pSection->m_aOptions[0]->m_wNumber = 65535;
+    test_support::NextRunPlaces().m_pSection->m_aOptions[0]->m_wNumber = 65535;
 }
 
 void ExtremeSegments()
 {
-    g_engine.m_cursor.m_pSection->m_wLastSegment = 65535;
-    g_engine.m_cursor.m_pSection->m_wLastArea = 65535;
+    test_support::NextRunPlaces().m_pSection->m_wLastSegment = 65535;
+    test_support::NextRunPlaces().m_pSection->m_wLastArea = 65535;
 }
 
 TEST(DocumentRobustness, GarbledInputEndsInOneOutcome)
@@ -129,7 +119,7 @@ TEST(DocumentRobustness, GarbledInputEndsInOneOutcome)
     };
 
     std::mt19937 rng(20240613u);
-    CountingSink sink;
+    test_support::RecordingReports sink; // a window's run: its message list and box
     for (int round = 0; round < 40; ++round) {
         for (const Target& target : targets) {
             const std::string input = RandomInput(rng);
@@ -137,28 +127,28 @@ TEST(DocumentRobustness, GarbledInputEndsInOneOutcome)
             document_test::BuildModel(target.model);
             if (target.adjust)
                 target.adjust();
-            sink.messages.clear();
-            const auto run = test_support::RunChecker(input, target.check, [&] {
+            sink.events.clear();
+            const auto run = test_support::RunChecker(input, target.check, [&](test_support::CheckerSetup& setup) {
                 if (document_test::IsUnpackModel(target.model))
-                    g_nRunMode = RUN_MODE_UNPACK;
-                g_runOptions.m_bBatch = 0;
-                SetReportSink(&sink);
+                    setup.direction = CheckDirection::Unpack;
+                setup.window = &sink;
             });
-            SetReportSink(nullptr);
+            const std::vector<std::string> messages = sink.Added();
 
             ASSERT_TRUE(run.result == 0 || run.result == 1) << run.result;
-            EXPECT_EQ(sink.boxes, 0);
+            for (const std::string& e : sink.events)
+                EXPECT_NE(e.rfind("box:", 0), 0u) << e; // a data error shows no box
             if (run.result == 0) {
                 // One data error: its message, then its line.
-                ASSERT_EQ(sink.messages.size(), 2u);
-                EXPECT_TRUE(sink.messages[0].rfind("Option data error : ", 0) == 0
-                            || sink.messages[0].rfind("LCD segment data error : ", 0) == 0)
-                    << sink.messages[0];
-                EXPECT_EQ(sink.messages[1].find('\n'), std::string::npos);
+                ASSERT_EQ(messages.size(), 2u);
+                EXPECT_TRUE(messages[0].rfind("Option data error : ", 0) == 0
+                            || messages[0].rfind("LCD segment data error : ", 0) == 0)
+                    << messages[0];
+                EXPECT_EQ(messages[1].find('\n'), std::string::npos);
                 EXPECT_FALSE(run.sourceOpen);
                 EXPECT_FALSE(run.targetOpen);
             } else {
-                EXPECT_TRUE(sink.messages.empty());
+                EXPECT_TRUE(sink.events.empty());
                 EXPECT_TRUE(run.sourceOpen);
                 if (target.copies)
                     EXPECT_TRUE(document_test::EndsWith(run.written, "*EOF\r\n"));

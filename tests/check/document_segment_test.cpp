@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SegmentCheckerTest, ::testing::ValuesIn(kSegm
 TEST(SegmentChecker, RangeBoundsCompareLowBytes)
 {
     document_test::BuildModel(Model::SegmentBasic);
-    g_engine.m_cursor.m_pSection->m_awAddrLow[0] = 0x0110;
-    g_engine.m_cursor.m_pSection->m_awAddrHigh[0] = 0x0220;
+    test_support::NextRunPlaces().m_pSection->m_awAddrLow[0] = 0x0110;
+    test_support::NextRunPlaces().m_pSection->m_awAddrHigh[0] = 0x0220;
+    const ModelCursor places = test_support::NextRunPlaces();
     struct Row {
         std::string input;
         int expected;
@@ -89,6 +90,7 @@ TEST(SegmentChecker, RangeBoundsCompareLowBytes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
+        test_support::NextRunPlaces() = places; // each run starts on the section
         const auto run = test_support::RunChecker(row.input, [](CDataChecker& c) { return c.CheckSegmentData(); });
         EXPECT_EQ(run.result, row.expected);
         if (row.expected == 0) {

@@ -68,8 +68,8 @@ inline CInputSection& AddInputSection(const std::string& path, WORD kind, const 
     section->m_strStartLine = startLine;
     CInputSection& made = *section;
     file->m_aSections.push_back(std::move(section));
-    g_engine.m_cursor.m_pInputFile = file.get();
-    g_engine.m_cursor.m_pSection = &made;
+    test_support::NextRunPlaces().m_pInputFile = file.get();
+    test_support::NextRunPlaces().m_pSection = &made;
     g_deviceInfo.m_aInputFiles.push_back(std::move(file));
     return made;
 }
@@ -84,12 +84,12 @@ inline void AddOutputSection(const std::string& path, WORD kind, const std::stri
     auto section = std::make_unique<COutputSection>();
     section->m_nKind = kind;
     section->m_strStartLine = startLine;
-    g_engine.m_cursor.m_pOutputSection = section.get();
+    test_support::NextRunPlaces().m_pOutputSection = section.get();
     file->m_aSections.push_back(std::move(section));
-    g_engine.m_cursor.m_pOutputFile = file.get();
+    test_support::NextRunPlaces().m_pOutputFile = file.get();
     g_deviceInfo.m_aOutputFiles.push_back(std::move(file));
-    g_engine.m_cursor.m_pInputFile = g_deviceInfo.m_aInputFiles.front().get();
-    g_engine.m_cursor.m_pSection = g_engine.m_cursor.m_pInputFile->m_aSections.front().get();
+    test_support::NextRunPlaces().m_pInputFile = g_deviceInfo.m_aInputFiles.front().get();
+    test_support::NextRunPlaces().m_pSection = test_support::NextRunPlaces().m_pInputFile->m_aSections.front().get();
 }
 
 inline void SetSegmentLimits(CInputSection& section, WORD first, WORD last, WORD lastArea)
@@ -110,11 +110,11 @@ inline void BuildModel(Model model, const std::string& optionVersion = "1.20",
                        const std::string& segmentVersion = "1.0")
 {
     g_deviceInfo.Clear();
-    g_engine.m_cursor.m_pInputFile = nullptr;
-    g_engine.m_cursor.m_pSection = nullptr;
-    g_engine.m_cursor.m_pOption = nullptr;
-    g_engine.m_cursor.m_pOutputFile = nullptr;
-    g_engine.m_cursor.m_pOutputSection = nullptr;
+    test_support::NextRunPlaces().m_pInputFile = nullptr;
+    test_support::NextRunPlaces().m_pSection = nullptr;
+    test_support::NextRunPlaces().m_pOption = nullptr;
+    test_support::NextRunPlaces().m_pOutputFile = nullptr;
+    test_support::NextRunPlaces().m_pOutputSection = nullptr;
     g_deviceInfo.m_strModelName = "DEV1 CHIP";
     g_deviceInfo.m_strOptionVersion = optionVersion;
     g_deviceInfo.m_strSegmentVersion = segmentVersion;
@@ -231,9 +231,9 @@ inline bool EndsWith(const std::string& text, const std::string& end)
 inline test_support::CheckerRun RunOnModel(Model model, const std::string& input,
                                            const std::function<int(CDataChecker&)>& check)
 {
-    return test_support::RunChecker(input, check, [model] {
+    return test_support::RunChecker(input, check, [model](test_support::CheckerSetup& setup) {
         if (IsUnpackModel(model))
-            g_nRunMode = RUN_MODE_UNPACK;
+            setup.direction = CheckDirection::Unpack;
     });
 }
 

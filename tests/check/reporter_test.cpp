@@ -1,13 +1,17 @@
-#include "state/run_state.h"
+#include "check/batch_reporter.h"
+#include "check/check_engine.h"
 #include "check/messages.h"
 #include "check/reporter.h"
-#include "check/check_engine.h"
+#include "check/window_reporter.h"
+#include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/recording_reports.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,37 +20,32 @@ namespace {
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
 
-// Records every GUI effect of a report, in order.
-class RecordingSink : public IReportSink {
-public:
-    void ShowMessageBox(const std::string& text) override { events.push_back("box:" + text); }
-    void ClearMessages(int mode) override { events.push_back("clear:" + std::to_string(mode)); }
-    void AppendMessage(int mode, const std::string& text) override
-    {
-        events.push_back("add:" + std::to_string(mode) + ":" + text);
-    }
-    void SetHorizontalExtent(int mode, const std::string& text) override
-    {
-        events.push_back("extent:" + std::to_string(mode) + ":" + text);
-    }
-    std::vector<std::string> events;
-};
-
+// The reporters of the two kinds of run over one checking context; the
+// window's records what it shows.
 class ReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    Reporter& Window(CheckDirection direction = CheckDirection::Pack)
     {
-        g_nRunMode = RUN_MODE_PACK;
-        SetReportSink(&sink);
+        m_pReporter = std::make_unique<WindowReporter>(engine, direction, sink, sink);
+        return *m_pReporter;
+    }
+    Reporter& Batch(CheckDirection direction = CheckDirection::Pack)
+    {
+        m_pReporter = std::make_unique<BatchReporter>(engine, direction);
+        return *m_pReporter;
     }
     void OpenBothFiles()
     {
         WriteFileBytes(folder.File("in.txt"), "line\n");
-        ASSERT_EQ(g_engine.m_fileSource.Open(folder.File("in.txt")), 1);
-        ASSERT_EQ(g_engine.m_fileTarget.Create(folder.File("out.txt")), 1);
+        ASSERT_EQ(engine.m_fileSource.Open(folder.File("in.txt")), 1);
+        ASSERT_EQ(engine.m_fileTarget.Create(folder.File("out.txt")), 1);
     }
-    RecordingSink sink;
+    CCheckEngine engine;
+    test_support::RecordingReports sink;
     TempFolder folder;
+
+private:
+    std::unique_ptr<Reporter> m_pReporter;
 };
 
 TEST(MessageTable, EntriesAndCategories)
@@ -248,62 +247,64 @@ TEST(MessageTable, CodesOutsideTheEnumerationsNameNoMessage)
 
 TEST_F(ReporterTest, BatchGeneralMessageReplacesThePendingText)
 {
-    g_runOptions.m_bBatch = 1;
-    ReportError(MSG_CANT_OPEN, "C:\\in\\rom.s");
-    ReportError(MSG_FILE_NAME, "C:\\in\\x.fdc\rtrailing");
+    Reporter& r = Batch();
+    r.ReportError(MSG_CANT_OPEN, "C:\\in\\rom.s");
+    r.ReportError(MSG_FILE_NAME, "C:\\in\\x.fdc\rtrailing");
     EXPECT_EQ(g_runOptions.m_strError, "File name error : C:\\in\\x.fdc");
-    ReportWriteError("/out/p.pa0");
+    r.ReportWriteError("/out/p.pa0");
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : /out/p.pa0");
-    ReportError(MSG_ILLEGAL_CHAR, "a%sb", EarlierMessages::Kept);
+    r.ReportError(MSG_ILLEGAL_CHAR, "a%sb", EarlierMessages::Kept);
     EXPECT_EQ(g_runOptions.m_strError, "Illegal character : a%sb");
     EXPECT_TRUE(sink.events.empty());
 }
 
 TEST_F(ReporterTest, BatchDataErrorShowsMessageAndLineAndClosesFiles)
 {
-    g_runOptions.m_bBatch = 1;
+    Reporter& r = Batch();
     OpenBothFiles();
-    g_engine.m_szLine = "S2%s%d0000\nrest";
-    ReportDataError(HEX_ERROR_CHECK_SUM);
+    engine.m_szLine = "S2%s%d0000\nrest";
+    r.ReportDataError(HEX_ERROR_CHECK_SUM);
     EXPECT_EQ(g_runOptions.m_strError, "Hex data error : Check sum error\nS2%s%d0000\n");
-    EXPECT_EQ(g_engine.m_szLine, "S2%s%d0000"); // the buffer itself is cut
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    EXPECT_EQ(engine.m_szLine, "S2%s%d0000"); // the buffer itself is cut
+    EXPECT_FALSE(engine.m_fileSource.IsOpen());
+    EXPECT_FALSE(engine.m_fileTarget.IsOpen());
     EXPECT_TRUE(sink.events.empty());
 }
 
-TEST_F(ReporterTest, GuiGeneralMessageEmptiesTheListAndShowsABox)
+TEST_F(ReporterTest, WindowGeneralMessageEmptiesTheListAndShowsABox)
 {
-    ReportError(MSG_CANT_OPEN, "C:\\in\\rom.s");
+    Window().ReportError(MSG_CANT_OPEN, "C:\\in\\rom.s");
     const std::string m = "Can't open file : C:\\in\\rom.s";
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + m, "clear:1", "add:1:" + m, "extent:1:" + m}));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + m, "clear", "add:" + m, "extent:" + m}));
+    EXPECT_TRUE(g_runOptions.m_strError.empty()); // a window's run has no pending text
 }
 
-TEST_F(ReporterTest, GuiErrorThatKeepsTheListAddsToIt)
+TEST_F(ReporterTest, WindowErrorThatKeepsTheListAddsToIt)
 {
-    g_nRunMode = RUN_MODE_UNPACK;
-    ReportError(MSG_CANT_OPEN, "x.fdc", EarlierMessages::Kept);
+    Window(CheckDirection::Unpack).ReportError(MSG_CANT_OPEN, "x.fdc", EarlierMessages::Kept);
     const std::string m = "Can't open file : x.fdc";
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + m, "add:2:" + m, "extent:2:" + m}));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + m, "add:" + m, "extent:" + m}));
 }
 
-TEST_F(ReporterTest, GuiDataErrorAppendsMessageThenLine)
+TEST_F(ReporterTest, WindowDataErrorAppendsMessageThenLine)
 {
+    Reporter& r = Window();
     OpenBothFiles();
-    g_engine.m_szLine = "ABC\n";
-    ReportDataError(OPTION_ERROR_OPTION_NUMBER);
+    engine.m_szLine = "ABC\n";
+    r.ReportDataError(OPTION_ERROR_OPTION_NUMBER);
     const std::string m = "Option data error : Illegal option number";
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"add:1:" + m, "add:1:ABC", "extent:1:ABC"}));
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"add:" + m, "add:ABC", "extent:ABC"}));
+    EXPECT_FALSE(engine.m_fileSource.IsOpen());
+    EXPECT_FALSE(engine.m_fileTarget.IsOpen());
+    EXPECT_TRUE(g_runOptions.m_strError.empty());
 }
 
 TEST_F(ReporterTest, OutputSpecificationErrorSizesTheListByTheMessage)
 {
-    g_engine.m_szLine = "001 S";
-    ReportDataError(SEGMENT_ERROR_OUTPUT);
+    engine.m_szLine = "001 S";
+    Window().ReportDataError(SEGMENT_ERROR_OUTPUT);
     ASSERT_FALSE(sink.events.empty());
-    EXPECT_EQ(sink.events.back(), "extent:1:LCD segment data error : Illegal segment output specification");
+    EXPECT_EQ(sink.events.back(), "extent:LCD segment data error : Illegal segment output specification");
 }
 
 // Only the segment category's output-specification code sizes the list by
@@ -312,54 +313,55 @@ TEST_F(ReporterTest, OutputSpecificationErrorSizesTheListByTheMessage)
 TEST_F(ReporterTest, OnlyTheOutputSpecificationErrorSizesTheListByTheMessage)
 {
     struct Case {
-        void (*report)();
+        void (*report)(Reporter&);
         const char* message;
         bool bByMessage;
     };
     const Case cases[] = {
-        {[] { ReportDataError(SEGMENT_ERROR_OUTPUT); }, "LCD segment data error : Illegal segment output specification",
-         true},
-        {[] { ReportDataError(SEGMENT_ERROR_AREA); }, "LCD segment data error : Illegal segment area", false},
-        {[] { ReportDataError(SEGMENT_ERROR_END_MARK); }, "LCD segment data error : Illegal end mark", false},
+        {[](Reporter& r) { r.ReportDataError(SEGMENT_ERROR_OUTPUT); },
+         "LCD segment data error : Illegal segment output specification", true},
+        {[](Reporter& r) { r.ReportDataError(SEGMENT_ERROR_AREA); }, "LCD segment data error : Illegal segment area",
+         false},
+        {[](Reporter& r) { r.ReportDataError(SEGMENT_ERROR_END_MARK); }, "LCD segment data error : Illegal end mark",
+         false},
         // The same code number as the output specification's, in the ROM category.
-        {[] { ReportDataError(HEX_ERROR_TOO_MANY_DATA); }, "Hex data error : Too many data in one line", false},
-        {[] { ReportDataError(OPTION_ERROR_END_MARK); }, "Option data error : Illegal end mark", false},
+        {[](Reporter& r) { r.ReportDataError(HEX_ERROR_TOO_MANY_DATA); }, "Hex data error : Too many data in one line",
+         false},
+        {[](Reporter& r) { r.ReportDataError(OPTION_ERROR_END_MARK); }, "Option data error : Illegal end mark", false},
     };
     for (const Case& c : cases) {
         sink.events.clear();
-        g_engine.m_szLine = "001 S\n";
-        c.report();
+        engine.m_szLine = "001 S\n";
+        c.report(Window());
         const std::string m = c.message;
-        EXPECT_EQ(sink.events,
-                  (std::vector<std::string>{"add:1:" + m, "add:1:001 S",
-                                            "extent:1:" + (c.bByMessage ? m : std::string("001 S"))}))
+        EXPECT_EQ(
+            sink.events,
+            (std::vector<std::string>{"add:" + m, "add:001 S", "extent:" + (c.bByMessage ? m : std::string("001 S"))}))
             << c.message;
     }
 }
 
-TEST_F(ReporterTest, GuiUnpackCantOpenDeletesTheCreatedFiles)
+TEST_F(ReporterTest, WindowUnpackCantOpenDeletesTheCreatedFiles)
 {
-    g_nRunMode = RUN_MODE_UNPACK;
     const std::string a = folder.File("a.s"), b = folder.File("b.fdc");
     WriteFileBytes(a, "x");
     WriteFileBytes(b, "y");
-    g_engine.m_apszCleanup = {a, b, folder.File("gone.sdc")};
-    ReportError(MSG_CANT_OPEN, "p.pa0");
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+    engine.m_apszCleanup = {a, b, folder.File("gone.sdc")};
+    Window(CheckDirection::Unpack).ReportError(MSG_CANT_OPEN, "p.pa0");
+    EXPECT_TRUE(engine.m_apszCleanup.empty());
     EXPECT_TRUE(test_support::ReadFileBytes(a).empty() && !std::ifstream(a));
     EXPECT_FALSE(std::ifstream(b));
 }
 
-TEST_F(ReporterTest, GuiUnpackCantOpenClosesTheTargetBeforeDeletingIt)
+TEST_F(ReporterTest, WindowUnpackCantOpenClosesTheTargetBeforeDeletingIt)
 {
-    g_nRunMode = RUN_MODE_UNPACK;
     const std::string out = folder.File("out.fdc");
-    ASSERT_EQ(g_engine.m_fileTarget.Create(out), 1);
-    g_engine.m_apszCleanup = {out};
-    ReportError(MSG_CANT_OPEN, "p.pa0");
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    ASSERT_EQ(engine.m_fileTarget.Create(out), 1);
+    engine.m_apszCleanup = {out};
+    Window(CheckDirection::Unpack).ReportError(MSG_CANT_OPEN, "p.pa0");
+    EXPECT_FALSE(engine.m_fileTarget.IsOpen());
     EXPECT_FALSE(std::ifstream(out));
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
+    EXPECT_TRUE(engine.m_apszCleanup.empty());
 }
 
 // Both ways of emptying the list empty it, whatever it names; only Delete
@@ -379,9 +381,9 @@ TEST_F(ReporterTest, EmptyingTheCleanupListDeletesOnlyWhenAsked)
         const std::string a = folder.File("a.s"), b = folder.File("b.fdc");
         WriteFileBytes(a, "x");
         WriteFileBytes(b, "y");
-        g_engine.m_apszCleanup = {a, folder.File("gone.sdc"), b};
-        EmptyCleanupList(c.files);
-        EXPECT_TRUE(g_engine.m_apszCleanup.empty()) << c.name;
+        engine.m_apszCleanup = {a, folder.File("gone.sdc"), b};
+        Window(CheckDirection::Unpack).EmptyCleanupList(c.files);
+        EXPECT_TRUE(engine.m_apszCleanup.empty()) << c.name;
         EXPECT_EQ(std::ifstream(a).good(), c.bFilesStay) << c.name;
         EXPECT_EQ(std::ifstream(b).good(), c.bFilesStay) << c.name;
         EXPECT_TRUE(sink.events.empty()) << c.name; // it reports nothing itself
@@ -391,54 +393,65 @@ TEST_F(ReporterTest, EmptyingTheCleanupListDeletesOnlyWhenAsked)
 // After a data error the files are the unpack run's to handle: a later
 // open failure deletes none of them. An error that keeps the list never
 // cleans up.
-TEST_F(ReporterTest, GuiUnpackFilesSurviveADataErrorAndAppendedErrors)
+TEST_F(ReporterTest, WindowUnpackFilesSurviveADataErrorAndAppendedErrors)
 {
-    g_nRunMode = RUN_MODE_UNPACK;
+    Reporter& r = Window(CheckDirection::Unpack);
     const std::string a = folder.File("a.s");
     WriteFileBytes(a, "x");
 
-    g_engine.m_apszCleanup = {a};
-    ReportError(MSG_CANT_OPEN, "x.fdc", EarlierMessages::Kept);
-    EXPECT_EQ(g_engine.m_apszCleanup, std::vector<std::string>{a});
+    engine.m_apszCleanup = {a};
+    r.ReportError(MSG_CANT_OPEN, "x.fdc", EarlierMessages::Kept);
+    EXPECT_EQ(engine.m_apszCleanup, std::vector<std::string>{a});
     EXPECT_EQ(test_support::ReadFileBytes(a), "x");
 
-    ReportDataError(OPTION_ERROR_END_MARK);
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
-    ReportError(MSG_CANT_OPEN, "p.pa0");
+    r.ReportDataError(OPTION_ERROR_END_MARK);
+    EXPECT_TRUE(engine.m_apszCleanup.empty());
+    r.ReportError(MSG_CANT_OPEN, "p.pa0");
     EXPECT_EQ(test_support::ReadFileBytes(a), "x");
 }
 
+// What a report does with unpack's clean-up list, by the kind of run that
+// made the reporter: only a window's unpack deletes the files, at a
+// MSG_CANT_OPEN that clears the list; any unpack forgets them at a data or
+// read error; a pack never touches the list.
 TEST_F(ReporterTest, CleanUpRulesByRunKind)
 {
-    const std::string a = folder.File("a.s");
-    WriteFileBytes(a, "x");
-
-    // A batch unpack run with the same message deletes nothing.
-    g_runOptions.m_bBatch = 1;
-    g_nRunMode = RUN_MODE_UNPACK;
-    g_engine.m_apszCleanup = {a};
-    ReportError(MSG_CANT_OPEN, "p.pa0");
-    EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
-
-    // A data error in an unpack run forgets the list but leaves the files.
-    ReportDataError(HEX_ERROR_NOT_S_RECORD);
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
-    EXPECT_TRUE(std::ifstream(a).good());
-
-    // A pack run never deletes or forgets anything.
-    g_runOptions.m_bBatch = 0;
-    g_nRunMode = RUN_MODE_PACK;
-    g_engine.m_apszCleanup = {a};
-    ReportError(MSG_CANT_OPEN, "p.pa0");
-    ReportDataError(HEX_ERROR_NOT_S_RECORD);
-    EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
-    EXPECT_TRUE(std::ifstream(a).good());
-
-    // Other general messages never clean up.
-    g_nRunMode = RUN_MODE_UNPACK;
-    ReportError(MSG_CANT_WRITE, "x");
-    EXPECT_EQ(g_engine.m_apszCleanup.size(), 1u);
-    EXPECT_TRUE(std::ifstream(a).good());
+    enum Kind { BATCH, WINDOW };
+    enum Report { CANT_OPEN, CANT_WRITE, DATA_ERROR, READ_ERROR };
+    struct Case {
+        const char* name;
+        Kind kind;
+        CheckDirection direction;
+        Report report;
+        bool bListKept;
+        bool bFileKept;
+    };
+    const Case cases[] = {
+        {"batch unpack, can't open", BATCH, CheckDirection::Unpack, CANT_OPEN, true, true},
+        {"batch unpack, data error", BATCH, CheckDirection::Unpack, DATA_ERROR, false, true},
+        {"batch unpack, read error", BATCH, CheckDirection::Unpack, READ_ERROR, false, true},
+        {"batch pack, data error", BATCH, CheckDirection::Pack, DATA_ERROR, true, true},
+        {"window unpack, can't open", WINDOW, CheckDirection::Unpack, CANT_OPEN, false, false},
+        {"window unpack, can't write", WINDOW, CheckDirection::Unpack, CANT_WRITE, true, true},
+        {"window unpack, data error", WINDOW, CheckDirection::Unpack, DATA_ERROR, false, true},
+        {"window pack, can't open", WINDOW, CheckDirection::Pack, CANT_OPEN, true, true},
+        {"window pack, data error", WINDOW, CheckDirection::Pack, DATA_ERROR, true, true},
+        {"window pack, read error", WINDOW, CheckDirection::Pack, READ_ERROR, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string a = folder.File("a.s");
+        WriteFileBytes(a, "x");
+        engine.m_apszCleanup = {a};
+        Reporter& r = c.kind == BATCH ? Batch(c.direction) : Window(c.direction);
+        switch (c.report) {
+        case CANT_OPEN: r.ReportError(MSG_CANT_OPEN, "p.pa0"); break;
+        case CANT_WRITE: r.ReportError(MSG_CANT_WRITE, "x"); break;
+        case DATA_ERROR: r.ReportDataError(HEX_ERROR_NOT_S_RECORD); break;
+        case READ_ERROR: r.ReportReadError("p.pa0"); break;
+        }
+        EXPECT_EQ(engine.m_apszCleanup.size(), c.bListKept ? 1u : 0u) << c.name;
+        EXPECT_EQ(std::ifstream(a).good(), c.bFileKept) << c.name;
+    }
 }
 
 } // namespace

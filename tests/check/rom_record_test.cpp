@@ -4,11 +4,17 @@
 #include "check/rom_record.h"
 #include "rom/support.h"
 #include "text/hex_digits.h"
+#include "support/text_mode_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+// The text-mode cases of the readers (tests/platform/text_input_file_test.cpp)
+// read with the sizes of the checkers' reads.
+static_assert(test_support::kRavelistRomReadChars == kRomLineChars);
+static_assert(test_support::kRavelistDocumentReadChars == kDocumentLineChars);
 
 namespace {
 
@@ -42,10 +48,10 @@ TEST_P(RomReadHexByteTest, ValueAdvanceAndReport)
     int position = -1;
     int error = -1;
     const test_support::CheckerRun run = test_support::RunChecker("", [&](CDataChecker& checker) {
-        g_engine.m_szLine = c.line;
-        g_engine.m_nLinePos = c.position;
+        checker.m_engine.m_szLine = c.line;
+        checker.m_engine.m_nLinePos = c.position;
         value = checker.ReadHexByte();
-        position = g_engine.m_nLinePos;
+        position = checker.m_engine.m_nLinePos;
         error = checker.m_bByteError;
         return 1;
     });
@@ -101,8 +107,8 @@ TEST(RomReadRecordBytes, AgreesWithReadingByteByByte)
     auto read = [](const std::string& line, bool bOneByOne) {
         Outcome outcome{};
         const test_support::CheckerRun run = test_support::RunChecker("", [&](CDataChecker& checker) {
-            g_engine.m_szLine = line;
-            g_engine.m_nLinePos = 0;
+            checker.m_engine.m_szLine = line;
+            checker.m_engine.m_nLinePos = 0;
             int sum = 0;
             bool ok = true;
             if (bOneByOne) {
@@ -117,7 +123,7 @@ TEST(RomReadRecordBytes, AgreesWithReadingByteByByte)
             }
             outcome.ok = ok;
             outcome.sum = sum;
-            outcome.position = g_engine.m_nLinePos;
+            outcome.position = checker.m_engine.m_nLinePos;
             return 1;
         });
         outcome.shown = run.error;

@@ -1,7 +1,7 @@
 // The Pack and Unpack dialogs driven as a user drives them.
 
+#include "app/order_run.h"
 #include "gui_test_support.h"
-#include "pack/packer.h"
 
 #include "app/batch_run.h"
 #include "gui/qt/file_list_dialog.h"
@@ -41,13 +41,14 @@ protected:
     void PackByBatch(std::string& bytes)
     {
         ::unlink(In("ORD7X1.pa0").c_str());
-        ASSERT_EQ(LoadDeviceIni(In("device.ini"), g_engine.m_cursor), 1);
+        IniReadFault fault = INI_READ_COMPLETE;
+        ASSERT_EQ(LoadDeviceIni(In("device.ini"), fault), 1);
         g_runOptions = CRunOptions();
         g_runOptions.m_bBatch = 1;
         g_nRunMode = RUN_MODE_PACK;
-        ASSERT_EQ(CheckBatchNames(), 1);
-        Packer packer;
-        ASSERT_EQ(packer.CheckDocumentModels() && packer.PackDataFiles(), 1) << g_runOptions.m_strError;
+        OrderRun run(CheckDirection::Pack);
+        ASSERT_EQ(CheckBatchNames(run), 1);
+        ASSERT_EQ(run.Operate(), 1) << g_runOptions.m_strError;
         bytes = ReadFileBytes(In("ORD7X1.pa0"));
     }
 
@@ -169,7 +170,6 @@ TEST_F(FileListDialogTest, UnpackReproducesTheFiles)
     });
     for (const char* name : {"rom.s", "rom.hex", "option.fdc", "segment.sdc", "notes.usa", "empty.bin"})
         EXPECT_EQ(ReadFileBytes(Out(name)), ReadFileBytes(kGolden + "unpacked/" + name)) << name;
-    EXPECT_TRUE(g_engine.m_apszCleanup.empty());
 }
 
 TEST_F(FileListDialogTest, EnterInTheEditsDoesNothing)

@@ -157,7 +157,8 @@ protected:
     // Loads the order's INI file as the Device INI selection does.
     void LoadOrder()
     {
-        ASSERT_EQ(LoadDeviceIni(In("device.ini"), g_engine.m_cursor), 1);
+        IniReadFault fault = INI_READ_COMPLETE;
+        ASSERT_EQ(LoadDeviceIni(In("device.ini"), fault), 1);
         g_bIniLoaded = 1;
         g_strIniPath = In("device.ini");
     }

@@ -240,7 +240,7 @@ std::string RoundTrip(const std::string& description, std::string& problem)
         problem = "the built INI does not load";
         return std::string();
     }
-    return DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData);
+    return DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData);
 }
 
 TEST(FormatDeviceIni, FixtureDescriptionsLoadBackToThemselves)

@@ -236,7 +236,7 @@ TEST(LoadDeviceIni, BuildsTheModelPositionByPosition)
     for (const LoadCase& c : kLoadCases) {
         const std::string path = WriteIni(folder, "dev.ini", c.plain);
         ASSERT_EQ(LoadDeviceIni(path, cursor), 1) << c.name;
-        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), c.model) << c.name;
+        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData), c.model) << c.name;
     }
 }
 
@@ -271,7 +271,7 @@ TEST(LoadDeviceIni, CountsAreCappedAtEveryLevel)
     EXPECT_TRUE(file0.m_aSections[1]->m_aOptions.empty());
     EXPECT_TRUE(g_deviceInfo.m_aInputFiles[1]->m_aSections.empty());
     EXPECT_TRUE(g_deviceInfo.m_aOutputFiles.empty());
-    EXPECT_EQ(cursor.m_bNonSequentialData, 0);
+    EXPECT_EQ(g_deviceInfo.m_bNonSequentialData, 0);
 }
 
 TEST(LoadDeviceIni, TheGreatestCountOnTheLastLineMakesOneRecord)
@@ -294,7 +294,7 @@ TEST(LoadDeviceIni, TheMaskOverloadReadsFilesOfAnotherMask)
     const std::string path = WriteIni(folder, "other.ini", kFullIni, other);
     EXPECT_EQ(LoadDeviceIni(path, cursor), 0);
     ASSERT_EQ(LoadDeviceIni(path, other, cursor), 1);
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFullModel);
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData), kFullModel);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST(LoadDeviceIni, ASecondLoadLeavesNothingOfTheFirst)
     ModelCursor cursor;
     TempFolder folder;
     ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "first.ini", kFirstIni), cursor), 1);
-    ASSERT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFirstModel);
+    ASSERT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData), kFirstModel);
     // A run left its cursors on the first model's records.
     cursor.m_pInputFile = g_deviceInfo.m_aInputFiles[0].get();
     cursor.m_pSection = cursor.m_pInputFile->m_aSections[0].get();
@@ -79,7 +79,7 @@ TEST(LoadDeviceIni, ASecondLoadLeavesNothingOfTheFirst)
     EXPECT_EQ(cursor.m_pOutputSection, nullptr);
     EXPECT_TRUE(g_deviceInfo.m_aInputFiles.empty());
     EXPECT_TRUE(g_deviceInfo.m_aOutputFiles.empty());
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData),
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData),
               "model_name=\noption_version=\nsegment_version=\npacked_file=\n"
               "unpack_source=\nnon_sequential=0\n");
 }
@@ -97,12 +97,12 @@ TEST(LoadDeviceIni, AFailedLoadKeepsThePreviousModel)
         ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "first.ini", kFirstIni), cursor), 1);
         const CInputFile* firstFile = g_deviceInfo.m_aInputFiles[0].get();
         EXPECT_EQ(LoadDeviceIni(WriteIni(folder, "bad.ini", plain), cursor), 0) << plain;
-        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFirstModel) << plain;
+        EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData), kFirstModel) << plain;
         // The records themselves are still the same ones.
         EXPECT_EQ(g_deviceInfo.m_aInputFiles[0].get(), firstFile);
     }
     EXPECT_EQ(LoadDeviceIni(folder.File("missing.ini"), cursor), 0);
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), kFirstModel);
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData), kFirstModel);
 }
 
 } // namespace

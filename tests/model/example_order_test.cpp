@@ -29,7 +29,7 @@ TEST(ExampleOrder, TheDescriptionBuildsAndLoadsBack)
     const std::string ini =
         ini_test::WriteIni(folder, "device.ini", FormatDeviceIni(info, bNonSequential));
     ASSERT_EQ(LoadDeviceIni(ini, cursor), 1);
-    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData), text);
+    EXPECT_EQ(DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData), text);
 
     EXPECT_EQ(g_deviceInfo.m_strModelName, "TANVIK 8C52");
     EXPECT_EQ(g_deviceInfo.m_strPackedFile, "ord001.pa0");

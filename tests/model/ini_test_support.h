@@ -2,7 +2,7 @@
 // Helpers for the device INI tests: scramble a plain text with the build's
 // mask (computed here, independently of the loader) and write it to a file.
 
-#include "support/checker_harness.h"
+#include "support/temp_folder.h"
 
 #include <string>
 

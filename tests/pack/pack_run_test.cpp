@@ -9,11 +9,13 @@
 #include "platform/file_system.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/stack_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <dirent.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,14 +34,8 @@ using test_support::WriteFileBytes;
 const std::string kRecord1 = "S224001000000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1FDB";
 const std::string kRecord2 = "S224001020202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3FBB";
 
-class RecordingSink : public IReportSink {
-public:
-    void ShowMessageBox(const std::string& text) override { events.push_back("box:" + text); }
-    void ClearMessages(int) override { events.push_back("clear"); }
-    void AppendMessage(int, const std::string& text) override { events.push_back("add:" + text); }
-    void SetHorizontalExtent(int, const std::string&) override {}
-    std::vector<std::string> events;
-};
+using test_support::RecordingReports;
+using test_support::StackRun;
 
 struct Framing {
     const char* start;
@@ -101,23 +97,27 @@ protected:
         return s;
     }
 
+    // A run of its own for each operation, a window's when `window` is set;
+    // the last one stays for the test to look at (Engine()).
     int Pack(const std::string& packedPath)
     {
-        g_nRunMode = RUN_MODE_PACK;
-        g_engine.m_szOutputPath = packedPath;
-        Packer packer;
-        return packer.CheckDocumentModels() && packer.PackDataFiles();
+        m_pRun = std::make_unique<StackRun>(CheckDirection::Pack, window);
+        m_pRun->engine.m_szOutputPath = packedPath;
+        return m_pRun->Pack();
     }
 
     int Unpack(const std::string& packedPath)
     {
-        g_nRunMode = RUN_MODE_UNPACK;
-        g_engine.m_szPackedPath = packedPath;
-        CUnpacker unpacker;
-        return unpacker.UnpackDataFile();
+        m_pRun = std::make_unique<StackRun>(CheckDirection::Unpack, window);
+        m_pRun->engine.m_szPackedPath = packedPath;
+        return m_pRun->Unpack();
     }
 
+    CCheckEngine& Engine() { return m_pRun->engine; }
+
     TempFolder folder;
+    RecordingReports* window = nullptr;
+    std::unique_ptr<StackRun> m_pRun;
 };
 
 TEST_F(PackRunTest, SectionWithoutFramingLinesGivesItsDataOnly)
@@ -163,11 +163,11 @@ TEST_P(UnpackFailureTest, ClosesEverythingAndLeavesNoFile)
     if (const std::size_t at = error.find("<p>"); at != std::string::npos)
         error.replace(at, 3, folder.File("ORD.pa0"));
     EXPECT_EQ(g_runOptions.m_strError, error);
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    EXPECT_FALSE(Engine().m_fileSource.IsOpen());
+    EXPECT_FALSE(Engine().m_fileTarget.IsOpen());
     EXPECT_EQ(ReadFileBytes(folder.File("rom.out")), "previous");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"ORD.pa0", "rom.out"}));
-    EXPECT_EQ(g_engine.m_apszCleanup,
+    EXPECT_EQ(Engine().m_apszCleanup,
               c.bListKept ? std::vector<std::string>{folder.File("rom.out")} : std::vector<std::string>{});
 }
 
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 // shown, in a batch run and in the Unpack dialog's list.
 TEST_F(PackRunTest, CutPackedFileShowsItsLastRecordAlsoOutOfOrder)
 {
-    g_engine.m_cursor.m_bNonSequentialData = 1;
+    g_deviceInfo.m_bNonSequentialData = 1;
     AddRom(AddInputFile(folder.File("rom.s")), {"*\\ROM", "NONE", "*\\END"});
     AddOutputSection(AddOutputFile(folder.File("rom.out")), KIND_MOTOROLA_S, {"*\\ROM", "NONE", "*\\END"});
     WriteFileBytes(folder.File("ORD.pa0"), kHeader + "*\\ROM\r\n" + kRecord2 + "\r\n" + kRecord1 + "\r\n");
@@ -212,12 +212,12 @@ TEST_F(PackRunTest, CutPackedFileShowsItsLastRecordAlsoOutOfOrder)
     EXPECT_EQ(Unpack(folder.File("ORD.pa0")), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Hex data error : Illegal end mark\n" + kRecord1 + "\n");
 
-    RecordingSink sink;
-    SetReportSink(&sink);
+    RecordingReports sink;
+    window = &sink;
     g_runOptions.m_bBatch = 0;
     g_runOptions.m_strError.clear();
     EXPECT_EQ(Unpack(folder.File("ORD.pa0")), 0);
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"add:Hex data error : Illegal end mark", "add:" + kRecord1}));
+    EXPECT_EQ(sink.Added(), (std::vector<std::string>{"Hex data error : Illegal end mark", kRecord1}));
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"ORD.pa0"});
 }
 
@@ -241,24 +241,25 @@ TEST_F(PackRunTest, CutPackedFileWithoutAnEndLineIsNoCompleteRom)
 
 TEST_F(PackRunTest, GuiPackReportsAnUnopenedDocumentWithoutClearingTheList)
 {
-    RecordingSink sink;
-    SetReportSink(&sink);
+    RecordingReports sink;
+    window = &sink;
     g_runOptions.m_bBatch = 0;
     AddInputSection(AddInputFile(folder.File("opt.fdc")), KIND_FUNCTION_OPTION, {"*\\OPTION", "NONE", "*\\END"});
     EXPECT_EQ(Pack(folder.File("ORD.pa0")), 0);
     const std::string message = "Can't open file : " + folder.File("opt.fdc");
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "add:" + message}));
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "add:" + message, "extent:" + message}));
 }
 
 TEST_F(PackRunTest, GuiPackReportsAnUnopenedInputFileInAnEmptiedList)
 {
-    RecordingSink sink;
-    SetReportSink(&sink);
+    RecordingReports sink;
+    window = &sink;
     g_runOptions.m_bBatch = 0;
     AddRom(AddInputFile(folder.File("rom.s")), {"*\\ROM", "ROM", "*\\END"});
     EXPECT_EQ(Pack(folder.File("ORD.pa0")), 0);
     const std::string message = "Can't open file : " + folder.File("rom.s");
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "clear", "add:" + message}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{});
 }
 
@@ -284,17 +285,18 @@ TEST_F(PackRunTest, DocumentCheckReadsOnlyTheDocuments)
         WriteFileBytes(folder.File("opt.fdc"), c.option);
         WriteFileBytes(folder.File("segS.DOC"), c.segment);
         g_runOptions.m_strError.clear();
-        g_nRunMode = RUN_MODE_PACK;
-        Packer packer;
+        StackRun run(CheckDirection::Pack);
+        Packer packer = run.MakePacker();
         EXPECT_EQ(packer.CheckDocumentModels(), c.result) << c.option << c.segment;
         EXPECT_EQ(g_runOptions.m_strError, c.error) << c.option << c.segment;
-        EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
+        EXPECT_FALSE(run.engine.m_fileSource.IsOpen());
     }
     WriteFileBytes(folder.File("opt.fdc"), "");
-    Packer packer;
+    StackRun run(CheckDirection::Pack);
+    Packer packer = run.MakePacker();
     EXPECT_EQ(packer.CheckDocumentModels(), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : " + folder.File("opt.fdc"));
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
+    EXPECT_FALSE(run.engine.m_fileSource.IsOpen());
 }
 
 TEST_F(PackRunTest, FileWithoutPackedSectionsIsOpenedButContributesNothing)
@@ -312,7 +314,7 @@ TEST_F(PackRunTest, FileWithoutPackedSectionsIsOpenedButContributesNothing)
     WriteFileBytes(folder.File("notes.txt"), "S2 not a record\n");
     ASSERT_EQ(Pack(folder.File("ORD.pa0")), 1) << g_runOptions.m_strError;
     EXPECT_EQ(ReadFileBytes(folder.File("ORD.pa0")), kHeader + "*\\ROM\r\n" + kRomBlock + "*\\END\r\n");
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
+    EXPECT_FALSE(Engine().m_fileSource.IsOpen());
 }
 
 TEST_F(PackRunTest, TemporaryFilesOfOtherRunsAreLeftAlone)

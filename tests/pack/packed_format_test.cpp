@@ -1,5 +1,6 @@
 #include "pack/packed_format.h"
 
+#include "check/batch_reporter.h"
 #include "check/check_engine.h"
 #include "check/messages.h"
 #include "state/run_state.h"
@@ -146,11 +147,11 @@ TEST(PackedFormat, FramingErrorsByKind)
         {KIND_LCD_SEGMENT, FramingLine::Start, "LCD segment data error : Illegal start mark"},
         {KIND_LCD_SEGMENT, FramingLine::End, "LCD segment data error : Illegal end mark"},
     };
-    g_runOptions.m_bBatch = 1;
-    g_nRunMode = RUN_MODE_UNPACK;
+    CCheckEngine engine;
+    BatchReporter reporter(engine, CheckDirection::Unpack);
     for (const Case& c : cases) {
-        g_engine.m_szLine = "*MARK";
-        ReportFramingError(c.kind, c.line);
+        engine.m_szLine = "*MARK";
+        ReportFramingError(reporter, c.kind, c.line);
         EXPECT_EQ(g_runOptions.m_strError, std::string(c.message) + "\n*MARK\n") << c.kind;
     }
 }

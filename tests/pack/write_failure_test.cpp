@@ -6,6 +6,7 @@
 #include "pack/unpacker.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/stack_run.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,10 @@ TEST_F(WriteFailureTest, PackKeepsThePreviousPackedFile)
     WriteFileBytes(folder.File("notes.txt"), "anything\n");
     WriteFileBytes(folder.File("order.pa0"), "previous");
 
-    g_nRunMode = RUN_MODE_PACK;
-    g_engine.m_szOutputPath = folder.File("order.pa0");
+    test_support::StackRun run(CheckDirection::Pack);
+    run.engine.m_szOutputPath = folder.File("order.pa0");
     CRawOutputFile::SetFailAfterBytes(5);
-    Packer packer;
+    Packer packer = run.MakePacker();
     EXPECT_EQ(packer.PackDataFiles(), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : " + folder.File("order.pa0"));
     EXPECT_EQ(ReadFileBytes(folder.File("order.pa0")), "previous");
@@ -65,19 +66,18 @@ TEST_F(WriteFailureTest, UnpackReportsTheOutputPath)
     WriteFileBytes(folder.File("order.pa0"), "*\r\n* ALPHA 100\r\n*\r\n");
     WriteFileBytes(folder.File("rom.s"), "previous");
 
-    g_nRunMode = RUN_MODE_UNPACK;
-    g_engine.m_szPackedPath = folder.File("order.pa0");
+    test_support::StackRun run(CheckDirection::Unpack);
+    run.engine.m_szPackedPath = folder.File("order.pa0");
     CRawOutputFile::SetFailAfterBytes(0);
-    CUnpacker unpacker;
-    EXPECT_EQ(unpacker.UnpackDataFile(), 0);
+    EXPECT_EQ(run.Unpack(), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : " + folder.File("rom.s"));
     EXPECT_EQ(ReadFileBytes(folder.File("rom.s")), "previous");
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
+    EXPECT_FALSE(run.engine.m_fileSource.IsOpen());
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"order.pa0", "rom.s"}));
 
     CRawOutputFile::ClearFailure();
     g_runOptions.m_strError.clear();
-    EXPECT_EQ(unpacker.UnpackDataFile(), 1);
+    EXPECT_EQ(run.Unpack(), 1);
     EXPECT_EQ(ReadFileBytes(folder.File("rom.s")), "\x1A");
 }
 
@@ -91,10 +91,9 @@ TEST_F(WriteFailureTest, RenameFailureKeepsNoTemporaryFile)
     WriteFileBytes(folder.File("taken.usa/keep"), "x");
     WriteFileBytes(folder.File("order.pa0"), "*\r\n*\r\n*\r\n");
 
-    g_nRunMode = RUN_MODE_UNPACK;
-    g_engine.m_szPackedPath = folder.File("order.pa0");
-    CUnpacker unpacker;
-    EXPECT_EQ(unpacker.UnpackDataFile(), 0);
+    test_support::StackRun run(CheckDirection::Unpack);
+    run.engine.m_szPackedPath = folder.File("order.pa0");
+    EXPECT_EQ(run.Unpack(), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't write file : " + folder.File("taken.usa"));
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"order.pa0", "taken.usa"}));
 }

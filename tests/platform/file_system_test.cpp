@@ -3,7 +3,7 @@
 #include "platform/file_system.h"
 
 #include "platform/scoped_environment.h"
-#include "support/checker_harness.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

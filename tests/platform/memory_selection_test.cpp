@@ -1,27 +1,18 @@
 // While a memory volume is selected, nothing reaches the disk: every file
-// operation of the platform, and a whole pack and unpack of the golden
-// order, work on paths inside a real folder of the disk, and the folder is
-// left exactly as it was. Each operation would give another result on the
+// operation of the platform works on paths inside a real folder of the
+// disk, and the folder is left exactly as it was (a whole pack and unpack:
+// tests/app/memory_volume_run_test.cpp). Each operation would give another result on the
 // disk (the disk and the volume hold different entries under one folder),
 // so an operation that went to the host's file system shows up twice: in
 // its result and in the folder.
 
-#include "app/batch_run.h"
-#include "check/check_engine.h"
-#include "model/device_description.h"
-#include "model/device_info.h"
-#include "model/device_ini.h"
-#include "pack/packer.h"
-#include "pack/unpacker.h"
 #include "platform/file_system.h"
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
-#include "state/run_state.h"
-#include "support/checker_harness.h"
-#include "support/golden_order.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,72 +233,6 @@ TEST_F(MemorySelection, FilesOpenedOnTheDiskStayThereWhenTheVolumeIsSelected)
         EXPECT_EQ(OnVolume("out.txt"), "(none)");
     }
     EXPECT_EQ(ReadFileBytes(In("out.txt")), "to disk");
-}
-
-// The golden order packed and unpacked with the volume selected, every
-// path of it inside the folder of the disk, which holds nothing: a read
-// that went to the disk would fail the run, a write would leave an entry.
-TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
-{
-    using test_support::kGolden;
-    TempFolder disk;
-    const std::string order = disk.File("order");
-    const std::string back = disk.File("back");
-    const std::map<std::string, std::string> before = Snapshot(disk.Path());
-    ASSERT_TRUE(before.empty());
-
-    CDeviceInfo model;
-    int bNonSequential = 0;
-    CDescriptionError error;
-    ASSERT_EQ(ParseDeviceDescription(ReadFileBytes(kGolden + "device.desc"), model, bNonSequential, error), 1);
-    std::string ini = FormatDeviceIni(model, bNonSequential);
-    ScrambleIniBytes(ini, DefaultIniMask());
-
-    MemoryVolume volume;
-    volume.PutFile(order + "/device.ini", ini);
-    for (const std::string& input : test_support::kGoldenInputs)
-        volume.PutFile(order + "/" + input, ReadFileBytes(kGolden + input));
-    volume.PutFolder(back);
-
-    // The hand-written packed file carries version M03 and password Secret#1.
-    const auto run = [&](const std::string& folder, int mode) {
-        g_runOptions = CRunOptions();
-        g_runOptions.m_bBatch = 1;
-        g_runOptions.m_bSecurityVersion = 1;
-        g_runOptions.m_strSecurityVersion = "M03";
-        g_runOptions.m_bSecurityPassword = 1;
-        g_runOptions.m_strSecurityPassword = "Secret#1";
-        if (!LoadDeviceIni(order + "/device.ini", g_engine.m_cursor))
-            return 0;
-        ApplyFolderOption(folder);
-        g_nRunMode = mode;
-        if (!CheckBatchNames())
-            return 0;
-        if (mode == RUN_MODE_PACK) {
-            Packer packer;
-            return packer.CheckDocumentModels() && packer.PackDataFiles() ? 1 : 0;
-        }
-        CUnpacker unpacker;
-        return unpacker.UnpackDataFile();
-    };
-    {
-        ScopedFileSystem onVolume(volume);
-        ASSERT_EQ(run(order, RUN_MODE_PACK), 1) << g_runOptions.m_strError;
-        std::string packed;
-        ASSERT_TRUE(volume.GetFile(order + "/ORD7X1.pa0", packed));
-        EXPECT_EQ(packed, ReadFileBytes(kGolden + "expected.pa0"));
-        EXPECT_EQ(volume.List(order), (std::vector<std::string>{"ORD7X1.pa0", "device.ini", "option.fdc", "rom.hex",
-                                                                "rom.s", "segment.sdc"})); // no temporary file left
-
-        volume.PutFile(back + "/ORD7X1.pa0", packed);
-        ASSERT_EQ(run(back, RUN_MODE_UNPACK), 1) << g_runOptions.m_strError;
-        for (const char* output : {"rom.s", "rom.hex", "option.fdc", "segment.sdc", "notes.usa", "empty.bin"}) {
-            std::string bytes;
-            ASSERT_TRUE(volume.GetFile(back + "/" + output, bytes)) << output;
-            EXPECT_EQ(bytes, ReadFileBytes(kGolden + "unpacked/" + output)) << output;
-        }
-    }
-    EXPECT_EQ(Snapshot(disk.Path()), before);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 
-#include "support/checker_harness.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

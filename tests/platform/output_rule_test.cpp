@@ -10,7 +10,7 @@
 #include "platform/raw_output_file.h"
 #include "platform/temporary_names.h"
 
-#include "support/checker_harness.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

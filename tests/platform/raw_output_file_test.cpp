@@ -1,6 +1,6 @@
 #include "platform/raw_output_file.h"
 
-#include "support/checker_harness.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 #include "platform/text_input_file.h"
 
-#include "check/check_engine.h"
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
-#include "support/checker_harness.h"
+#include "support/temp_folder.h"
 #include "support/text_mode_cases.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +41,8 @@ std::vector<std::string> ReadAllOf(const std::string& bytes, std::size_t maxChar
 
 // The text-mode cases both text readers share (support/text_mode_cases.h),
 // read here as ravelist reads: lines, then on from the 0x1A that ended them
-// raw up to each LF, as the trailing records check does.
-static_assert(test_support::kRavelistRomReadChars == kRomLineChars);
-static_assert(test_support::kRavelistDocumentReadChars == kDocumentLineChars);
+// raw up to each LF, as the trailing records check does (the sizes of its
+// reads are held against the checkers' own in tests/check/rom_record_test.cpp).
 
 std::vector<std::string> ReadRawPieces(CTextInputFile& file, std::size_t maxChars)
 {

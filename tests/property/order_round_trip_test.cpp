@@ -10,12 +10,10 @@
 // RAVELIST_PROPERTY_ORDERS=1 runs that one case alone (and prints it).
 
 #include "app/batch_run.h"
+#include "app/order_run.h"
 #include "app/run_state_reset.h"
-#include "check/check_engine.h"
 #include "model/device_description.h"
 #include "model/device_ini.h"
-#include "pack/packer.h"
-#include "pack/unpacker.h"
 #include "platform/memory_volume.h"
 #include "property/order_generator.h"
 #include "state/run_state.h"
@@ -304,19 +302,13 @@ std::string RunOperation(const GeneratedOrder& order, const std::string& folder,
     g_runOptions.m_strSecurityVersion = order.securityVersion;
     g_runOptions.m_bSecurityPassword = order.bPassword ? 1 : 0;
     g_runOptions.m_strSecurityPassword = order.password;
-    if (!LoadDeviceIni(kIniPath, g_engine.m_cursor))
+    IniReadFault fault = INI_READ_COMPLETE;
+    if (!LoadDeviceIni(kIniPath, fault))
         return "the device INI file does not load";
     ApplyFolderOption(folder);
     g_nRunMode = mode;
-    int ok = CheckBatchNames();
-    if (ok && mode == RUN_MODE_PACK) {
-        Packer packer;
-        ok = packer.CheckDocumentModels() && packer.PackDataFiles();
-    } else if (ok) {
-        CUnpacker unpacker;
-        ok = unpacker.UnpackDataFile();
-    }
-    g_engine.m_apszCleanup.clear();
+    OrderRun run(mode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
+    const int ok = CheckBatchNames(run) && run.Operate();
     const char* what = mode == RUN_MODE_PACK ? "pack" : "unpack";
     if (!ok)
         return std::string(what) + " failed: " + g_runOptions.m_strError;

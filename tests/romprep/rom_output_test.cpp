@@ -103,14 +103,13 @@ TEST_P(RomOutput, TheCheckerAcceptsItAsItStands)
     section.m_nKind = c.kind;
     section.m_dwRomStart = static_cast<DWORD>(c.first);
     section.m_dwRomSize = static_cast<DWORD>(c.size);
-    g_engine.m_cursor.m_pSection = &section;
-    g_engine.m_cursor.m_bNonSequentialData = 0;
+    test_support::NextRunPlaces().m_pSection = &section;
+    g_deviceInfo.m_bNonSequentialData = 0;
     const test_support::CheckerRun run = test_support::RunChecker(text, [&c](CDataChecker& checker) {
         return c.kind == KIND_MOTOROLA_S
             ? checker.CheckSRecordData(static_cast<DWORD>(c.first), static_cast<DWORD>(c.size))
             : checker.CheckIntelHexData(static_cast<DWORD>(c.size));
     });
-    g_engine.m_cursor.m_pSection = nullptr;
     EXPECT_EQ(run.result, 1) << run.error;
     // The copy is the file without its S0 header: nothing was filled.
     const std::string expected = c.kind == KIND_MOTOROLA_S ? text.substr(text.find('\n') + 1) : text;

@@ -1,76 +1,47 @@
 #pragma once
-// Runs one checker of the check engine on text given by a test: writes the
-// input to a temporary file, opens it as the engine's source, opens a
-// temporary target, and hands back what the checker wrote and reported.
+// Runs one checker on text given by a test, in a run made on the stack:
+// writes the input to a temporary file, opens it as the source of the run's
+// checking context, opens a temporary target, and hands back what the
+// checker wrote and reported.
 
-#include "state/run_state.h"
-#include "model/device_info.h"
+#include "check/batch_reporter.h"
 #include "check/check_engine.h"
+#include "check/window_reporter.h"
+#include "model/device_info.h"
+#include "state/run_state.h"
+#include "support/recording_reports.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <dirent.h>
 #include <unistd.h>
 #include <vector>
 
 namespace test_support {
 
-inline std::string ReadFileBytes(const std::string& path)
+// Where the next checker run starts in the model: the model builders of
+// the tests point it at the section they made, RunChecker hands it to the
+// run it makes and then forgets it, so that no run starts where an earlier
+// test's model stood.
+inline ModelCursor& NextRunPlaces()
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static ModelCursor places;
+    return places;
 }
 
-inline void WriteFileBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Names in a folder, sorted; empty when it does not exist.
-inline std::vector<std::string> FolderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (const dirent* d = ::readdir(dir)) {
-            const std::string name = d->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A temporary folder that is removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/ravelist-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        m_path = made ? made : "/tmp";
-    }
-    ~TempFolder()
-    {
-        const std::string command = "rm -rf '" + m_path + "'";
-        if (m_path != "/tmp" && std::system(command.c_str()) != 0) {
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+// How the run of RunChecker is made; `prepare` may change it.
+struct CheckerSetup {
+    CheckDirection direction = CheckDirection::Pack;
+    // Given: a window's run, whose reports go to it; else a batch run.
+    RecordingReports* window = nullptr;
 };
 
 struct CheckerRun {
@@ -80,14 +51,14 @@ struct CheckerRun {
     std::string restOfInput; // what the source still holds after the checker
     bool sourceOpen = false; // source still open after the run
     bool targetOpen = false; // target still open after the run
+    ModelCursor cursor;      // where the run stood in the model at its end
+    std::string line;        // the run's line buffer at its end
 };
 
 // Runs `check` with the source holding `input`, in a batch pack run unless
-// the caller changes g_nRunMode afterwards through `prepare`: the checker
-// reads the way of that run mode.
-inline CheckerRun RunChecker(const std::string& input,
-                             const std::function<int(CDataChecker&)>& check,
-                             const std::function<void()>& prepare = {})
+// `prepare` makes it another: the checker reads the way of that run.
+inline CheckerRun RunChecker(const std::string& input, const std::function<int(CDataChecker&)>& check,
+                             const std::function<void(CheckerSetup&)>& prepare = {})
 {
     TempFolder folder;
     const std::string source = folder.File("input.txt");
@@ -96,30 +67,37 @@ inline CheckerRun RunChecker(const std::string& input,
 
     g_runOptions = CRunOptions();
     g_runOptions.m_bBatch = 1;
-    g_nRunMode = RUN_MODE_PACK;
-    g_engine.m_szLine.clear();
-    g_engine.m_nLinePos = 0;
-    g_engine.m_apszCleanup.clear();
+    CheckerSetup setup;
     if (prepare)
-        prepare();
+        prepare(setup);
+
+    CCheckEngine engine;
+    engine.m_cursor = NextRunPlaces();
+    NextRunPlaces() = ModelCursor();
+    std::unique_ptr<Reporter> reporter;
+    if (setup.window)
+        reporter = std::make_unique<WindowReporter>(engine, setup.direction, *setup.window, *setup.window);
+    else
+        reporter = std::make_unique<BatchReporter>(engine, setup.direction);
 
     CheckerRun run;
-    g_engine.m_fileSource.Open(source);
-    g_engine.m_fileTarget.Create(target);
-    // The direction of the run the caller set up.
-    CDataChecker checker(g_nRunMode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack);
+    engine.m_fileSource.Open(source);
+    engine.m_fileTarget.Create(target);
+    CDataChecker checker(engine, g_deviceInfo, *reporter, setup.direction);
     run.result = check(checker);
-    run.sourceOpen = g_engine.m_fileSource.IsOpen();
-    run.targetOpen = g_engine.m_fileTarget.IsOpen();
+    run.sourceOpen = engine.m_fileSource.IsOpen();
+    run.targetOpen = engine.m_fileTarget.IsOpen();
     if (run.sourceOpen) {
         std::string line;
-        while (g_engine.m_fileSource.ReadString(line, 4096))
+        while (engine.m_fileSource.ReadString(line, 4096))
             run.restOfInput += line;
     }
-    g_engine.m_fileSource.Close();
-    g_engine.m_fileTarget.Close();
+    engine.m_fileSource.Close();
+    engine.m_fileTarget.Close();
     run.written = ReadFileBytes(target);
     run.error = g_runOptions.m_strError;
+    run.cursor = engine.m_cursor;
+    run.line = engine.m_szLine;
     return run;
 }
 

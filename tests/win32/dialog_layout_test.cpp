@@ -10,7 +10,6 @@
 #include "gui/win32/file_list_dialog.h"
 #include "gui/win32/ini_select_dialog.h"
 #include "gui/win32/password_dialog.h"
-#include "gui/win32/report_sink.h"
 #include "gui/win32/win32_text.h"
 
 #include <memory>
@@ -85,19 +84,11 @@ bool HasBorder(HWND control)
            || (::GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
 }
 
-// The Pack dialog with its reports going into its own list.
+// The Pack dialog, whose run reports into its own list.
 class CPackWithReports {
 public:
-    explicit CPackWithReports(IUserPrompts& prompts)
-        : dialog(CFileListDialog::Kind::Pack, prompts, nullptr), m_sink(dialog, dialog, prompts)
-    {
-        SetReportSink(&m_sink);
-    }
-    ~CPackWithReports() { SetReportSink(nullptr); }
+    explicit CPackWithReports(IUserPrompts& prompts) : dialog(CFileListDialog::Kind::Pack, prompts, nullptr) {}
     CFileListDialog dialog;
-
-private:
-    CWin32ReportSink m_sink;
 };
 
 class DialogLayoutTest : public OrderFixture {};

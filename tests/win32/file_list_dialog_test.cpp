@@ -128,7 +128,6 @@ TEST_F(FileListDialogTest, UnpackReproducesTheFilesAndProposesThePackedFileAgain
                  }});
     for (const char* name : {"rom.s", "rom.hex", "option.fdc", "segment.sdc", "notes.usa", "empty.bin"})
         EXPECT_EQ(ReadFileBytes(Out(name)), GoldenFile(std::string("unpacked\\") + name)) << name;
-    EXPECT_TRUE(CleanupListEmpty());
     EXPECT_TRUE(m_prompts.messages.empty());
 }
 

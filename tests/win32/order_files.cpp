@@ -1,12 +1,11 @@
 #include "order_files.h"
 
 #include "app/batch_run.h"
+#include "app/order_run.h"
 #include "app/run_state_reset.h"
-#include "check/check_engine.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
-#include "pack/packer.h"
 #include "state/run_state.h"
 #include "support/order_ini.h"
 
@@ -59,7 +58,8 @@ bool WriteOrderIni(const std::string& descriptionPath, const std::string& iniPat
 
 bool LoadOrder(const std::string& iniPath)
 {
-    if (LoadDeviceIni(iniPath, g_engine.m_cursor) != 1)
+    IniReadFault fault = INI_READ_COMPLETE;
+    if (LoadDeviceIni(iniPath, fault) != 1)
         return false;
     g_bIniLoaded = 1;
     g_strIniPath = iniPath;
@@ -73,8 +73,8 @@ std::string BatchPack()
     g_runOptions.m_bBatch = 1;
     g_nRunMode = RUN_MODE_PACK;
     std::string error;
-    Packer packer;
-    if (!CheckBatchNames() || !(packer.CheckDocumentModels() && packer.PackDataFiles()))
+    OrderRun run(CheckDirection::Pack);
+    if (!CheckBatchNames(run) || !run.Operate())
         error = g_runOptions.m_strError.empty() ? "failed" : g_runOptions.m_strError;
     g_runOptions = saved;
     return error;
@@ -84,6 +84,5 @@ std::string ModelName() { return g_deviceInfo.m_strModelName; }
 std::string ModelPackedFile() { return g_deviceInfo.m_strPackedFile; }
 int ModelOutputFiles() { return static_cast<int>(g_deviceInfo.m_aOutputFiles.size()); }
 void DropLastOutputFile() { g_deviceInfo.m_aOutputFiles.pop_back(); }
-bool CleanupListEmpty() { return g_engine.m_apszCleanup.empty(); }
 
 } // namespace win32_test

@@ -39,6 +39,5 @@ int ModelOutputFiles();
 // longer matched.
 void DropLastOutputFile();
 // The clean-up list is empty.
-bool CleanupListEmpty();
 
 } // namespace win32_test

@@ -18,7 +18,9 @@ protected:
         ASSERT_TRUE(LoadOrder(In("device.ini")));
         WriteFileBytes(In("device.properties"), "usersecurity.version=M03\nusersecurity.length_min=4\n"
                                                 "usersecurity.length_max=8\n");
-        ASSERT_EQ(PreparePasswordDialog(m_prompts), 1);
+        PasswordLengths lengths;
+        ASSERT_EQ(PreparePasswordDialog(m_prompts, lengths), 1);
+        dialog.SetLengths(lengths);
     }
 
     void Type(HWND dialog, const std::string& text)

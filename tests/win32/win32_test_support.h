@@ -67,7 +67,7 @@ RECT ControlRect(HWND dialog, HWND control);
 class OrderFixture : public ::testing::Test {
 protected:
     // The run state is fresh before a derived fixture's members are made:
-    // a window among them installs its report sink as it is constructed.
+    // a window among them may read it as it is constructed.
     OrderFixture();
     void SetUp() override;
     void TearDown() override;

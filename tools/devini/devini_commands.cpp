@@ -162,7 +162,7 @@ Status Show(const CCommand& c, std::FILE* out)
     const auto write = [out](const std::string& piece) {
         return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
     };
-    const int bWritten = DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData, write);
+    const int bWritten = DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData, write);
     if (!bWritten || std::fflush(out) != 0)
         return Failure("standard output", kCannotWrite);
     return Status::Ok();
@@ -191,7 +191,7 @@ Status Build(const CCommand& c)
     const bool bLoadsBack = TextPasses(bytes, [&](const std::string& path) {
         ModelCursor cursor;
         return LoadDeviceIni(path, mask, cursor)
-            && DescribeDeviceInfo(g_deviceInfo, cursor.m_bNonSequentialData) == expected;
+            && DescribeDeviceInfo(g_deviceInfo, g_deviceInfo.m_bNonSequentialData) == expected;
     });
     if (!bLoadsBack)
         return Failure(c.m_aFiles[1], "the written file does not load back to the description");

@@ -3,10 +3,11 @@
 // by the test, records what a GUI run would show, and builds records with
 // checksums of its own (independent of the code under test).
 
+#include "check/check_engine.h"
 #include "check/reporter.h"
 #include "model/device_info.h"
-#include "check/check_engine.h"
 #include "support/checker_harness.h"
+#include "support/recording_reports.h"
 
 #include <cstdint>
 #include <string>
@@ -27,17 +28,6 @@ struct RomModel {
     bool otherKind = false;
 };
 
-// Collects the entries a GUI run appends to the message list.
-class ListSink : public IReportSink {
-public:
-    void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
-    void ClearMessages(int) override {}
-    void AppendMessage(int, const std::string& text) override { entries.push_back(text); }
-    void SetHorizontalExtent(int, const std::string&) override {}
-    std::vector<std::string> entries;
-    std::vector<std::string> boxes;
-};
-
 struct RomRun {
     test_support::CheckerRun run;
     bool targetOpen = false;          // target still open when the checker returned
@@ -46,7 +36,7 @@ struct RomRun {
 };
 
 // Runs the checker of the model's format on `input`: a batch pack run, or a
-// GUI pack run whose reports go to a recording sink.
+// window's pack run whose reports are recorded.
 inline RomRun RunRomChecker(const std::string& input, const RomModel& model, bool gui = false)
 {
     CInputSection section;
@@ -54,7 +44,7 @@ inline RomRun RunRomChecker(const std::string& input, const RomModel& model, boo
     section.m_nKind = motorola ? KIND_MOTOROLA_S : KIND_INTEL_HEX;
     section.m_dwRomStart = model.romStart;
     section.m_dwRomSize = model.romSize;
-    ListSink sink;
+    test_support::RecordingReports sink;
     RomRun out;
     out.run = test_support::RunChecker(
         input,
@@ -62,22 +52,22 @@ inline RomRun RunRomChecker(const std::string& input, const RomModel& model, boo
             const int result = model.format == Format::SRecord
                 ? checker.CheckSRecordData(section.m_dwRomStart, section.m_dwRomSize)
                 : checker.CheckIntelHexData(section.m_dwRomSize);
-            out.targetOpen = g_engine.m_fileTarget.IsOpen();
+            out.targetOpen = checker.m_engine.m_fileTarget.IsOpen();
             return result;
         },
-        [&] {
-            g_engine.m_cursor.m_pSection = &section;
-            g_engine.m_cursor.m_bNonSequentialData = model.nonSequential ? 1 : 0;
+        [&](test_support::CheckerSetup& setup) {
+            test_support::NextRunPlaces().m_pSection = &section;
+            g_deviceInfo.m_bNonSequentialData = model.nonSequential ? 1 : 0;
             if (gui) {
                 g_runOptions.m_bBatch = 0;
-                SetReportSink(&sink);
+                setup.window = &sink;
             }
         });
-    SetReportSink(nullptr);
-    g_engine.m_cursor.m_pSection = nullptr;
-    g_engine.m_cursor.m_bNonSequentialData = 0;
-    out.entries = sink.entries;
-    out.boxes = sink.boxes;
+    g_deviceInfo.m_bNonSequentialData = 0;
+    out.entries = sink.Added();
+    for (const std::string& e : sink.events)
+        if (e.rfind("box:", 0) == 0)
+            out.boxes.push_back(e.substr(4));
     return out;
 }
 

@@ -6,22 +6,23 @@
 // is not there, or is the earlier file as it was.
 
 #include "app/batch_run.h"
+#include "app/order_run.h"
 #include "check/check_engine.h"
 #include "check/reporter.h"
 #include "model/device_description.h"
 #include "model/device_info.h"
 #include "model/device_ini.h"
-#include "pack/packer.h"
-#include "pack/unpacker.h"
 #include "platform/file_system_seam.h"
 #include "platform/memory_volume.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
 #include "support/golden_order.h"
+#include "support/recording_reports.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,14 +40,7 @@ const std::string kPacked = "ORD7X1.pa0";
 const std::string kEarlier = "the earlier file\r\n";
 const std::vector<std::string> kOutputs{"rom.s", "rom.hex", "option.fdc", "segment.sdc", "notes.usa", "empty.bin"};
 
-class RecordingSink : public IReportSink {
-public:
-    void ShowMessageBox(const std::string& text) override { events.push_back("box:" + text); }
-    void ClearMessages(int) override { events.push_back("clear"); }
-    void AppendMessage(int, const std::string& text) override { events.push_back("add:" + text); }
-    void SetHorizontalExtent(int, const std::string&) override {}
-    std::vector<std::string> events;
-};
+using test_support::RecordingReports;
 
 // Where reads of a file start to fail: at the first occurrence of `at` in
 // the file, `into` bytes further.
@@ -80,10 +74,11 @@ protected:
         m_volume.PutFolder(kBack);
     }
 
-    // A batch run (or a GUI one with the sink) of the order's device INI
-    // file, its paths in `folder`. The golden packed file carries version
-    // M03 and password Secret#1.
-    int Run(const std::string& folder, int mode, RecordingSink* sink = nullptr)
+    // A batch run (or a window's, reporting to `sink`) of the order's device
+    // INI file, its paths in `folder`. The golden packed file carries
+    // version M03 and password Secret#1. The run stays for the test to look
+    // at (Engine()).
+    int RunOrder(const std::string& folder, int mode, RecordingReports* sink = nullptr)
     {
         g_runOptions = CRunOptions();
         g_runOptions.m_bBatch = 1;
@@ -91,28 +86,21 @@ protected:
         g_runOptions.m_strSecurityVersion = "M03";
         g_runOptions.m_bSecurityPassword = 1;
         g_runOptions.m_strSecurityPassword = "Secret#1";
-        g_engine.m_apszCleanup.clear();
-        if (!LoadDeviceIni(kOrder + "/device.ini", g_engine.m_cursor))
+        IniReadFault fault = INI_READ_COMPLETE;
+        if (!LoadDeviceIni(kOrder + "/device.ini", fault))
             return -1;
         ApplyFolderOption(folder);
         g_nRunMode = mode;
-        if (!CheckBatchNames())
+        const CheckDirection direction = mode == RUN_MODE_PACK ? CheckDirection::Pack : CheckDirection::Unpack;
+        m_pRun = sink ? std::make_unique<OrderRun>(direction, *sink, *sink) : std::make_unique<OrderRun>(direction);
+        if (!CheckBatchNames(*m_pRun))
             return -1;
-        if (sink) {
+        if (sink)
             g_runOptions.m_bBatch = 0;
-            SetReportSink(sink);
-        }
-        int result;
-        if (mode == RUN_MODE_PACK) {
-            Packer packer;
-            result = packer.CheckDocumentModels() && packer.PackDataFiles() ? 1 : 0;
-        } else {
-            CUnpacker unpacker;
-            result = unpacker.UnpackDataFile();
-        }
-        SetReportSink(nullptr);
-        return result;
+        return m_pRun->Operate();
     }
+
+    CCheckEngine& Engine() { return m_pRun->Engine(); }
 
     std::string FileOrNone(const std::string& path) const
     {
@@ -130,6 +118,7 @@ protected:
     }
 
     MemoryVolume m_volume;
+    std::unique_ptr<OrderRun> m_pRun;
     ScopedFileSystem m_onVolume{m_volume};
 };
 
@@ -151,7 +140,7 @@ TEST_P(PackReadFailures, StopThePackNamingTheFile)
     const std::string bytes = ReadFileBytes(kGolden + c.file) + c.tail;
     m_volume.PutFile(input, bytes);
     // The order packs as it stands, and the place lies inside the file.
-    ASSERT_EQ(Run(kOrder, RUN_MODE_PACK), 1) << g_runOptions.m_strError;
+    ASSERT_EQ(RunOrder(kOrder, RUN_MODE_PACK), 1) << g_runOptions.m_strError;
     const std::size_t offset = OffsetIn(bytes, c.place);
     ASSERT_LT(offset, bytes.size());
     m_volume.SetReadFault(input, offset);
@@ -166,12 +155,12 @@ TEST_P(PackReadFailures, StopThePackNamingTheFile)
             m_volume.RemoveFile(packed);
         const std::vector<std::string> before = m_volume.List(kOrder);
 
-        EXPECT_EQ(Run(kOrder, RUN_MODE_PACK), 0);
+        EXPECT_EQ(RunOrder(kOrder, RUN_MODE_PACK), 0);
         EXPECT_EQ(g_runOptions.m_strError, expected);
         EXPECT_EQ(FileOrNone(packed), bEarlier ? kEarlier : "(none)");
         EXPECT_EQ(m_volume.List(kOrder), before); // no temporary file
-        EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
-        EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+        EXPECT_FALSE(Engine().m_fileSource.IsOpen());
+        EXPECT_FALSE(Engine().m_fileTarget.IsOpen());
         EXPECT_EQ(FileOrNone(input), bytes); // the input is only read
     }
 }
@@ -220,16 +209,16 @@ TEST_P(UnpackReadFailures, StopTheUnpackNamingThePackedFile)
     expectedEntries.push_back(kPacked);
     std::sort(expectedEntries.begin(), expectedEntries.end());
 
-    EXPECT_EQ(Run(kBack, RUN_MODE_UNPACK), 0);
+    EXPECT_EQ(RunOrder(kBack, RUN_MODE_UNPACK), 0);
     EXPECT_EQ(g_runOptions.m_strError, "Can't read file : " + packed);
     for (std::size_t i = 0; i < kOutputs.size(); ++i) {
         const std::string expected = i < c.producing ? ReadFileBytes(kGolden + "unpacked/" + kOutputs[i]) : kEarlier;
         EXPECT_EQ(FileOrNone(kBack + "/" + kOutputs[i]), expected) << kOutputs[i];
     }
     EXPECT_EQ(m_volume.List(kBack), expectedEntries); // no temporary file
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
-    EXPECT_EQ(g_engine.m_apszCleanup, std::vector<std::string>{});
+    EXPECT_FALSE(Engine().m_fileSource.IsOpen());
+    EXPECT_FALSE(Engine().m_fileTarget.IsOpen());
+    EXPECT_EQ(Engine().m_apszCleanup, std::vector<std::string>{});
     EXPECT_EQ(FileOrNone(packed), bytes);
 }
 
@@ -257,13 +246,14 @@ TEST_F(ReadFailureTest, GuiPackShowsTheReadErrorAsAMessage)
 {
     const std::string input = kOrder + "/rom.s";
     m_volume.SetReadFault(input, OffsetIn(ReadFileBytes(kGolden + "rom.s"), {"S224001020"}));
-    RecordingSink sink;
-    EXPECT_EQ(Run(kOrder, RUN_MODE_PACK, &sink), 0);
+    RecordingReports sink;
+    EXPECT_EQ(RunOrder(kOrder, RUN_MODE_PACK, &sink), 0);
     const std::string message = "Can't read file : " + input;
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "clear", "add:" + message}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
     EXPECT_EQ(FileOrNone(kOrder + "/" + kPacked), "(none)");
-    EXPECT_FALSE(g_engine.m_fileSource.IsOpen());
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    EXPECT_FALSE(Engine().m_fileSource.IsOpen());
+    EXPECT_FALSE(Engine().m_fileTarget.IsOpen());
 }
 
 TEST_F(ReadFailureTest, GuiUnpackKeepsTheCompletedFilesAndForgetsThem)
@@ -271,14 +261,15 @@ TEST_F(ReadFailureTest, GuiUnpackKeepsTheCompletedFilesAndForgetsThem)
     PrepareUnpack();
     const std::string packed = kBack + "/" + kPacked;
     m_volume.SetReadFault(packed, OffsetIn(ReadFileBytes(kGolden + "expected.pa0"), {":10001000"}));
-    RecordingSink sink;
-    EXPECT_EQ(Run(kBack, RUN_MODE_UNPACK, &sink), 0);
+    RecordingReports sink;
+    EXPECT_EQ(RunOrder(kBack, RUN_MODE_UNPACK, &sink), 0);
     const std::string message = "Can't read file : " + packed;
-    EXPECT_EQ(sink.events, (std::vector<std::string>{"box:" + message, "clear", "add:" + message}));
+    EXPECT_EQ(sink.events,
+              (std::vector<std::string>{"box:" + message, "clear", "add:" + message, "extent:" + message}));
     EXPECT_EQ(FileOrNone(kBack + "/rom.s"), ReadFileBytes(kGolden + "unpacked/rom.s"));
     EXPECT_EQ(FileOrNone(kBack + "/rom.hex"), kEarlier);
-    EXPECT_EQ(g_engine.m_apszCleanup, std::vector<std::string>{});
-    EXPECT_FALSE(g_engine.m_fileTarget.IsOpen());
+    EXPECT_EQ(Engine().m_apszCleanup, std::vector<std::string>{});
+    EXPECT_FALSE(Engine().m_fileTarget.IsOpen());
 }
 
 } // namespace
