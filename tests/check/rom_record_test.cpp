@@ -3,8 +3,8 @@
 #include "check/check_engine.h"
 #include "check/rom_record.h"
 #include "rom/support.h"
-#include "text/hex_digits.h"
 #include "support/text_mode_cases.h"
+#include "text/hex_digits.h"
 
 #include <gtest/gtest.h>
 
