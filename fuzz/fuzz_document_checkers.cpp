@@ -16,11 +16,11 @@ void AddDocument(bool bSegment)
     auto section = std::make_unique<CInputSection>();
     section->m_nKind = bSegment ? KIND_LCD_SEGMENT : KIND_FUNCTION_OPTION;
     section->m_strStartLine = bSegment ? "*\\SEGMENT" : "*\\OPTION";
-    for (WORD n = 1; n <= 3; ++n) {
+    for (std::uint16_t n = 1; n <= 3; ++n) {
         auto option = std::make_unique<COptionDef>();
         option->m_wNumber = n;
         option->m_wMinSelect = 0;
-        option->m_wMaxSelect = static_cast<WORD>(n * 4);
+        option->m_wMaxSelect = static_cast<std::uint16_t>(n * 4);
         option->m_wMaxCount = n;
         option->m_wOptional = n == 3;
         section->m_aOptions.push_back(std::move(option));

@@ -76,12 +76,12 @@ public:
 
     // ROM records (Motorola S-record and Intel HEX).
     int ReadRomRecord();
-    DWORD ParseSRecord();
+    std::uint32_t ParseSRecord();
     int ReadHexByte();
     static int HexDigitValue(char c);
-    int CheckSRecordData(DWORD romStart, DWORD romSize);
-    WORD ParseIntelRecord(int kind);
-    int CheckIntelHexData(DWORD romSize);
+    int CheckSRecordData(std::uint32_t romStart, std::uint32_t romSize);
+    std::uint16_t ParseIntelRecord(int kind);
+    int CheckIntelHexData(std::uint32_t romSize);
 
     // Documents (function option and LCD segment option).
     int ReadDocumentLine();
@@ -94,7 +94,7 @@ public:
     int CheckDocumentHeader();
     // After the last section of a data file: the rest of m_fileSource,
     // 0x1A bytes included, holds no record of that section's kind.
-    int CheckNothingAfterSections(WORD kind);
+    int CheckNothingAfterSections(std::uint16_t kind);
 
 private:
     CheckDirection m_direction;

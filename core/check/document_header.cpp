@@ -128,7 +128,7 @@ CHeaderCheck::ScanResult CHeaderCheck::ScanForOption(const COptionDef& def)
             return SCAN_FAILED;
         }
         const std::string token = line.substr(start, blank - start);
-        if (static_cast<WORD>(DecimalTextValue(token, 3)) == def.m_wNumber)
+        if (static_cast<std::uint16_t>(DecimalTextValue(token, 3)) == def.m_wNumber)
             return SCAN_FOUND;
     }
 }
@@ -188,7 +188,7 @@ int CHeaderCheck::CheckSegmentDocument()
 
 int CDataChecker::CheckDocumentHeader()
 {
-    WORD kind = KIND_NOT_PACKED;
+    std::uint16_t kind = KIND_NOT_PACKED;
     if (IsUnpack()) {
         if (m_engine.m_cursor.m_pOutputSection)
             kind = m_engine.m_cursor.m_pOutputSection->m_nKind;

@@ -22,7 +22,7 @@ int Fail(CDataChecker& checker, HexErrorCode code)
 
 } // namespace
 
-WORD CDataChecker::ParseIntelRecord(int kind)
+std::uint16_t CDataChecker::ParseIntelRecord(int kind)
 {
     m_bRecordError = 0;
     int fields[4]; // count, address high, address low, record type
@@ -42,16 +42,16 @@ WORD CDataChecker::ParseIntelRecord(int kind)
     const int expected = (0 - (count + fields[1] + fields[2] + covered)) & 0xFF;
     if (checksum != expected) {
         m_bRecordError = 1;
-        return static_cast<WORD>(Fail(*this, HEX_ERROR_CHECK_SUM));
+        return static_cast<std::uint16_t>(Fail(*this, HEX_ERROR_CHECK_SUM));
     }
     if (m_engine.LineChar(static_cast<std::size_t>(m_engine.m_nLinePos)) != '\n') {
         m_bRecordError = 1;
-        return static_cast<WORD>(Fail(*this, HEX_ERROR_TOO_MANY_DATA));
+        return static_cast<std::uint16_t>(Fail(*this, HEX_ERROR_TOO_MANY_DATA));
     }
-    return static_cast<WORD>(fields[1] * 256 + fields[2]);
+    return static_cast<std::uint16_t>(fields[1] * 256 + fields[2]);
 }
 
-int CDataChecker::CheckIntelHexData(DWORD romSize)
+int CDataChecker::CheckIntelHexData(std::uint32_t romSize)
 {
     ResetRomReader();
     const long size = romSize > kMaxRomSize ? kMaxRomSize : static_cast<long>(romSize);
@@ -67,7 +67,7 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
     if (kind != REC_HEX_DATA)
         return Fail(*this, HEX_ERROR_NOT_INTEL_RECORD);
 
-    WORD address = ParseIntelRecord(REC_HEX_DATA);
+    std::uint16_t address = ParseIntelRecord(REC_HEX_DATA);
     if (m_bRecordError)
         return 0;
     if (address != 0 && !m_model.m_bNonSequentialData)
@@ -77,7 +77,7 @@ int CDataChecker::CheckIntelHexData(DWORD romSize)
 
     kind = ReadRomRecord();
     while (kind == REC_HEX_DATA) {
-        const WORD previous = address;
+        const std::uint16_t previous = address;
         address = ParseIntelRecord(REC_HEX_DATA);
         if (m_bRecordError)
             return 0;

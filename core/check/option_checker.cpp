@@ -20,7 +20,7 @@ void ReportOptionError(CDataChecker& checker, OptionErrorCode code) { checker.m_
 
 // A selection bound as text: at least two digits, and the line end after it
 // when the token compared with it is the last of the line.
-std::string BoundText(WORD value, bool withLineEnd)
+std::string BoundText(std::uint16_t value, bool withLineEnd)
 {
     std::string text = (value < 10 ? "0" : "") + std::to_string(value);
     if (withLineEnd)
@@ -39,7 +39,7 @@ std::string TrimmedUpper(const std::string& line)
     return text::UpperAscii(line.substr(begin, end - begin));
 }
 
-std::string OptionPrefix(WORD number)
+std::string OptionPrefix(std::uint16_t number)
 {
     char text[16];
     std::snprintf(text, sizeof text, "OPT%04d", static_cast<int>(number));
@@ -67,7 +67,7 @@ int CDataChecker::FindOptionIndex()
     if (IsUnpack())
         FindInputSection();
 
-    const WORD number = static_cast<WORD>(DecimalTextValue(name, 3));
+    const std::uint16_t number = static_cast<std::uint16_t>(DecimalTextValue(name, 3));
     const CInputSection& section = document::CurrentSection(*this);
     for (std::size_t i = 0; i < section.m_aOptions.size(); ++i) {
         m_engine.m_cursor.m_pOption = section.m_aOptions[i].get();

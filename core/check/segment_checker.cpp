@@ -45,7 +45,7 @@ bool LetterPermitted(const CInputSection& section, char letter)
 {
     const struct {
         char letter;
-        WORD flag;
+        std::uint16_t flag;
     } letters[] = {
         {'S', section.m_wAllowS}, {'C', section.m_wAllowC}, {'P', section.m_wAllowP},
         {'N', section.m_wAllowN}, {'M', section.m_wAllowM},

@@ -71,7 +71,7 @@ void WriteFillRecords(CDataChecker& checker, std::int64_t first, std::int64_t en
 // Fills the ROM from the end of the data up to romEnd (at most to the end
 // of the 24-bit address space). Returns false, having reported, when no
 // fill can both end there and pass the checks of the data.
-bool FillToRomEnd(CDataChecker& checker, DWORD romStart, std::int64_t romEnd, DWORD lastAddress, int lastBytes,
+bool FillToRomEnd(CDataChecker& checker, std::uint32_t romStart, std::int64_t romEnd, std::uint32_t lastAddress, int lastBytes,
                   const RomDataEnd& highest)
 {
     const std::int64_t end = romEnd < kAddressLimit ? romEnd : kAddressLimit;
@@ -102,7 +102,7 @@ bool FillToRomEnd(CDataChecker& checker, DWORD romStart, std::int64_t romEnd, DW
 
 } // namespace
 
-DWORD CDataChecker::ParseSRecord()
+std::uint32_t CDataChecker::ParseSRecord()
 {
     m_bRecordError = 0;
     int fields[4]; // count, then the address bytes, high first
@@ -128,11 +128,11 @@ DWORD CDataChecker::ParseSRecord()
         m_bRecordError = 1;
         return Fail(*this, HEX_ERROR_TOO_MANY_DATA);
     }
-    return (static_cast<DWORD>(fields[1]) << 16) | (static_cast<DWORD>(fields[2]) << 8)
-        | static_cast<DWORD>(fields[3]);
+    return (static_cast<std::uint32_t>(fields[1]) << 16) | (static_cast<std::uint32_t>(fields[2]) << 8)
+        | static_cast<std::uint32_t>(fields[3]);
 }
 
-int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
+int CDataChecker::CheckSRecordData(std::uint32_t romStart, std::uint32_t romSize)
 {
     ResetRomReader();
 
@@ -146,7 +146,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
     if (kind != REC_S_DATA)
         return Fail(*this, HEX_ERROR_NOT_S_RECORD);
 
-    DWORD address = ParseSRecord();
+    std::uint32_t address = ParseSRecord();
     if (m_bRecordError)
         return 0;
     if (address != romStart && !m_model.m_bNonSequentialData)
@@ -156,7 +156,7 @@ int CDataChecker::CheckSRecordData(DWORD romStart, DWORD romSize)
 
     kind = ReadRomRecord();
     while (kind == REC_S_DATA) {
-        const DWORD previous = address;
+        const std::uint32_t previous = address;
         address = ParseSRecord();
         if (m_bRecordError)
             return 0;

@@ -74,7 +74,7 @@ bool IsSegmentLine(std::string_view line)
     return line.size() == at + 3 || text::IsBlank(line[at + 3]);
 }
 
-bool IsRecordOfKind(WORD kind, std::string_view line)
+bool IsRecordOfKind(std::uint16_t kind, std::string_view line)
 {
     switch (kind) {
     case KIND_MOTOROLA_S: return IsSRecordLine(line);
@@ -85,7 +85,7 @@ bool IsRecordOfKind(WORD kind, std::string_view line)
     }
 }
 
-void ReportRecordAfterEnd(CDataChecker& checker, WORD kind)
+void ReportRecordAfterEnd(CDataChecker& checker, std::uint16_t kind)
 {
     switch (kind) {
     case KIND_FUNCTION_OPTION: checker.m_reporter.ReportDataError(OPTION_ERROR_DATA_AFTER_END); break;
@@ -98,7 +98,7 @@ bool IsLineBreak(char c) { return c == '\n' || c == '\r' || c == '\x1A'; }
 
 } // namespace
 
-int CDataChecker::CheckNothingAfterSections(WORD kind)
+int CDataChecker::CheckNothingAfterSections(std::uint16_t kind)
 {
     // The rest is read raw, so that a 0x1A is one more line break. A line
     // is looked at from its start: a piece of a long line read after the

@@ -25,13 +25,13 @@ public:
             Hand();
     }
     void Decimal(const std::string& key, long long value) { Text(key, std::to_string(value)); }
-    void Hex32(const std::string& key, DWORD value)
+    void Hex32(const std::string& key, std::uint32_t value)
     {
         char buf[16];
         std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned int>(value));
         Text(key, buf);
     }
-    void Range(const std::string& key, WORD low, WORD high)
+    void Range(const std::string& key, std::uint16_t low, std::uint16_t high)
     {
         char buf[24];
         std::snprintf(buf, sizeof buf, "0x%04X-0x%04X", static_cast<unsigned int>(low),

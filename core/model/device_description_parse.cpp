@@ -96,14 +96,14 @@ public:
         out = m_strValue;
     }
 
-    void Word(const std::string& key, WORD& out)
+    void Word(const std::string& key, std::uint16_t& out)
     {
         if (!Take(key))
             return;
         long long value = 0;
         if (!CanonicalDigits(m_strValue, value) || value > 0xFFFF)
             return BadValue("expected a decimal number from 0 to 65535 for '" + key + "'");
-        out = static_cast<WORD>(value);
+        out = static_cast<std::uint16_t>(value);
     }
 
     void Int(const std::string& key, int& out)
@@ -119,17 +119,17 @@ public:
         out = static_cast<int>(bNegative ? -value : value);
     }
 
-    void Hex32(const std::string& key, DWORD& out)
+    void Hex32(const std::string& key, std::uint32_t& out)
     {
         if (!Take(key))
             return;
         unsigned long value = 0;
         if (!CanonicalHex(m_strValue, 4, value))
             return BadValue("expected 0x and eight upper-case hex digits for '" + key + "'");
-        out = static_cast<DWORD>(value);
+        out = static_cast<std::uint32_t>(value);
     }
 
-    void Range(const std::string& key, WORD& low, WORD& high)
+    void Range(const std::string& key, std::uint16_t& low, std::uint16_t& high)
     {
         if (!Take(key))
             return;
@@ -138,8 +138,8 @@ public:
         if (dash == std::string::npos || !CanonicalHex(m_strValue.substr(0, dash), 2, lo) ||
             !CanonicalHex(m_strValue.substr(dash + 1), 2, hi))
             return BadValue("expected 0xLLLL-0xHHHH (upper-case hex digits) for '" + key + "'");
-        low = static_cast<WORD>(lo);
-        high = static_cast<WORD>(hi);
+        low = static_cast<std::uint16_t>(lo);
+        high = static_cast<std::uint16_t>(hi);
     }
 
     void End()
@@ -206,7 +206,7 @@ std::unique_ptr<CInputSection> ParseSection(CDescriptionParser& in, const std::s
     in.Word(p + ".last_segment", s->m_wLastSegment);
     in.Word(p + ".last_area", s->m_wLastArea);
     for (std::size_t k = 0; !in.Failed() && in.Peek(Indexed(p, ".range", k)); ++k) {
-        WORD low = 0, high = 0;
+        std::uint16_t low = 0, high = 0;
         in.Range(Indexed(p, ".range", k), low, high);
         s->m_awAddrLow.push_back(low);
         s->m_awAddrHigh.push_back(high);

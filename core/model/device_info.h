@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
 
-enum SectionKind : WORD {
+enum SectionKind : std::uint16_t {
     KIND_INTEL_HEX = 0,
     KIND_MOTOROLA_S = 1,
     KIND_FUNCTION_OPTION = 2,
@@ -20,7 +18,7 @@ enum SectionKind : WORD {
 };
 
 // Sections of these kinds hold ROM data: S-records or Intel HEX records.
-inline bool IsRomKind(WORD kind) { return kind == KIND_INTEL_HEX || kind == KIND_MOTOROLA_S; }
+inline bool IsRomKind(std::uint16_t kind) { return kind == KIND_INTEL_HEX || kind == KIND_MOTOROLA_S; }
 
 // A framing text ("NONE" or empty) that stands for no line at all.
 bool IsNoLine(const std::string& text);
@@ -28,11 +26,11 @@ bool IsNoLine(const std::string& text);
 class COptionDef {
 public:
     virtual ~COptionDef() = default;
-    WORD m_wNumber = 0;
-    WORD m_wMinSelect = 0;
-    WORD m_wMaxSelect = 0;
-    WORD m_wMaxCount = 0;
-    WORD m_wOptional = 0; // 0: must be present
+    std::uint16_t m_wNumber = 0;
+    std::uint16_t m_wMinSelect = 0;
+    std::uint16_t m_wMaxSelect = 0;
+    std::uint16_t m_wMaxCount = 0;
+    std::uint16_t m_wOptional = 0; // 0: must be present
 };
 
 class CInputSection {
@@ -40,21 +38,21 @@ public:
     virtual ~CInputSection() = default;
     std::string m_strStartLine;
     std::string m_strEndLine;
-    WORD m_nKind = 0;
+    std::uint16_t m_nKind = 0;
     std::string m_strComment;
-    DWORD m_dwRomStart = 0;
-    DWORD m_dwRomSize = 0;
+    std::uint32_t m_dwRomStart = 0;
+    std::uint32_t m_dwRomSize = 0;
     std::vector<std::unique_ptr<COptionDef>> m_aOptions;
-    WORD m_wFirstSegment = 0;
-    WORD m_wLastSegment = 0;
-    WORD m_wLastArea = 0;
-    std::vector<WORD> m_awAddrLow;  // same length as m_awAddrHigh
-    std::vector<WORD> m_awAddrHigh;
-    WORD m_wAllowS = 0;
-    WORD m_wAllowC = 0;
-    WORD m_wAllowP = 0;
-    WORD m_wAllowN = 0;
-    WORD m_wAllowM = 0;
+    std::uint16_t m_wFirstSegment = 0;
+    std::uint16_t m_wLastSegment = 0;
+    std::uint16_t m_wLastArea = 0;
+    std::vector<std::uint16_t> m_awAddrLow;  // same length as m_awAddrHigh
+    std::vector<std::uint16_t> m_awAddrHigh;
+    std::uint16_t m_wAllowS = 0;
+    std::uint16_t m_wAllowC = 0;
+    std::uint16_t m_wAllowP = 0;
+    std::uint16_t m_wAllowN = 0;
+    std::uint16_t m_wAllowM = 0;
 };
 
 class CInputFile {
@@ -69,7 +67,7 @@ public:
     virtual ~COutputSection() = default;
     std::string m_strStartLine;
     std::string m_strEndLine;
-    WORD m_nKind = 0;
+    std::uint16_t m_nKind = 0;
     std::string m_strComment;
 };
 

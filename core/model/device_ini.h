@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-// The cursor of a walk over the model (model/model_cursor.h). Declared only:
-// this header reaches the windows, whose system headers define WORD and
-// DWORD as well.
+// The cursor of a walk over the model (model/model_cursor.h), declared only:
+// a caller that passes none needs nothing of it.
 struct ModelCursor;
 
 // Most bytes one read takes into an INI line; the rest of a longer line is

@@ -20,9 +20,9 @@ public:
     std::string Text() { return IniValue(m_lines, m_nPos++); }
     int Number() { return DecimalTextValue(Text()); }
     // A 16-bit field takes the low 16 bits of the number.
-    WORD Word() { return static_cast<WORD>(static_cast<unsigned int>(Number()) & 0xFFFFu); }
-    DWORD Hex32() { return HexToDword(Text()); }
-    WORD Hex16() { return HexToWord(Text()); }
+    std::uint16_t Word() { return static_cast<std::uint16_t>(static_cast<unsigned int>(Number()) & 0xFFFFu); }
+    std::uint32_t Hex32() { return HexToDword(Text()); }
+    std::uint16_t Hex16() { return HexToWord(Text()); }
     void Skip() { ++m_nPos; }
 
     // A group count: not positive means no group. It is capped at the number
@@ -69,8 +69,8 @@ std::unique_ptr<CInputSection> ReadInputSection(CIniWalker& walk)
     section->m_wLastArea = walk.Word();
     const std::size_t nRanges = walk.Count();
     for (std::size_t k = 0; k < nRanges; ++k) {
-        const WORD low = walk.Hex16();
-        const WORD high = walk.Hex16();
+        const std::uint16_t low = walk.Hex16();
+        const std::uint16_t high = walk.Hex16();
         section->m_awAddrLow.push_back(low);
         section->m_awAddrHigh.push_back(high);
     }

@@ -63,7 +63,7 @@ bool LeadingWordsMatch(const std::vector<std::string>& lineWords, const std::vec
 
 } // namespace
 
-bool PackedCommentMatches(const std::string& line, const std::string& modelComment, WORD kind)
+bool PackedCommentMatches(const std::string& line, const std::string& modelComment, std::uint16_t kind)
 {
     std::vector<std::string> lineWords = text::SplitAtBlanks(line);
     const std::vector<std::string> modelWords = text::SplitAtBlanks(modelComment);
@@ -100,7 +100,7 @@ std::vector<std::string> SecurityBlockLines(const CRunOptions& options)
     return lines;
 }
 
-void ReportFramingError(Reporter& reporter, WORD kind, FramingLine line)
+void ReportFramingError(Reporter& reporter, std::uint16_t kind, FramingLine line)
 {
     const bool bStart = line == FramingLine::Start;
     switch (kind) {

@@ -21,7 +21,7 @@ std::vector<std::string> PackedHeaderLines(const std::string& modelName);
 inline bool HasFramingLine(const std::string& text) { return !IsNoLine(text); }
 
 // Sections of these kinds are packed and unpacked; all others are skipped.
-inline bool IsPackedKind(WORD kind) { return kind <= KIND_LCD_SEGMENT; }
+inline bool IsPackedKind(std::uint16_t kind) { return kind <= KIND_LCD_SEGMENT; }
 
 // The three characters before the last "." of the packed file's name (its
 // folder never counts), each blank or control character written as "_",
@@ -38,7 +38,7 @@ std::string PackedCommentLine(const CInputSection& section, const std::string& p
 // three characters, then each word of the model's comment must equal the
 // word at the same place. Option and segment comment lines match without
 // losing anything as well.
-bool PackedCommentMatches(const std::string& line, const std::string& modelComment, WORD kind);
+bool PackedCommentMatches(const std::string& line, const std::string& modelComment, std::uint16_t kind);
 
 // The security block, when the run options carry a security version.
 std::vector<std::string> SecurityBlockLines(const CRunOptions& options);
@@ -50,4 +50,4 @@ enum class FramingLine { Start, End };
 // the section's kind: the ROM kinds' "Hex data error", the option kind's
 // "Option data error", the segment kind's "LCD segment data error" (a
 // differing comment line is always HEX_ERROR_COMMENT).
-void ReportFramingError(Reporter& reporter, WORD kind, FramingLine line);
+void ReportFramingError(Reporter& reporter, std::uint16_t kind, FramingLine line);

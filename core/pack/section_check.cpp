@@ -1,6 +1,6 @@
 #include "pack/section_check.h"
 
-int CheckSectionData(CDataChecker& checker, WORD kind, const CInputSection* romSection)
+int CheckSectionData(CDataChecker& checker, std::uint16_t kind, const CInputSection* romSection)
 {
     switch (kind) {
     case KIND_INTEL_HEX: return checker.CheckIntelHexData(romSection->m_dwRomSize);

@@ -7,4 +7,4 @@
 // kinds take their range from romSection (the section itself in a pack, the
 // input section it mirrors in an unpack). Other kinds are not packed and
 // pass. Returns 1, or 0 after the checker has reported.
-int CheckSectionData(CDataChecker& checker, WORD kind, const CInputSection* romSection);
+int CheckSectionData(CDataChecker& checker, std::uint16_t kind, const CInputSection* romSection);

@@ -73,7 +73,7 @@ private:
     int FailWrite(const std::string& path);
     // A framing line that differs (or an end mark missing): the temporary
     // file goes, the data error is reported, the packed file is closed.
-    int FailFraming(WORD kind, FramingLine line);
+    int FailFraming(std::uint16_t kind, FramingLine line);
     int FailComment();
 
     CCheckEngine& m_engine;
@@ -90,7 +90,7 @@ int CUnpackRun::FailWrite(const std::string& path)
     return 0;
 }
 
-int CUnpackRun::FailFraming(WORD kind, FramingLine line)
+int CUnpackRun::FailFraming(std::uint16_t kind, FramingLine line)
 {
     m_engine.m_fileTarget.Close();
     ReportFramingError(m_reporter, kind, line);
@@ -170,7 +170,7 @@ int CUnpackRun::ProduceFile(std::size_t fileIndex, COutputFile& file)
 int CUnpackRun::UnpackSection(std::size_t fileIndex, std::size_t sectionIndex, COutputSection& section)
 {
     m_engine.m_cursor.m_pOutputSection = &section;
-    const WORD kind = section.m_nKind;
+    const std::uint16_t kind = section.m_nKind;
     if (!IsPackedKind(kind))
         return 1;
 

@@ -1,7 +1,7 @@
 #include "gui/win32/file_list_dialog.h"
 
-#include "gui/win32/model_files.h"
 #include "gui/win32/win32_text.h"
+#include "model/device_info.h"
 
 #include <algorithm>
 
@@ -42,10 +42,19 @@ void CFileListDialog::OnInit()
     const HWND files = Control(m_nFiles);
     ::SendMessageA(files, LB_RESETCONTENT, 0, 0);
     const bool bPack = m_kind == Kind::Pack;
-    for (const std::string& path : ModelFilePaths(bPack))
+    // The paths of the model's input files (Pack) or output files (Unpack),
+    // in order, and the packed file to write or to read.
+    const auto AddPath = [files](const std::string& path) {
         ::SendMessageA(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    };
+    if (bPack)
+        for (const auto& file : g_deviceInfo.m_aInputFiles)
+            AddPath(file->m_strPath);
+    else
+        for (const auto& file : g_deviceInfo.m_aOutputFiles)
+            AddPath(file->m_strPath);
     UpdateFileListExtent();
-    SetEditText(ModelPackedFile(bPack));
+    SetEditText(bPack ? g_deviceInfo.m_strPackedFile : g_deviceInfo.m_strUnpackSource);
     ::SendMessageA(Control(m_nEdit), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
 }
 

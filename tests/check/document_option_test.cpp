@@ -85,7 +85,7 @@ TEST(OptionChecker, FindOptionIndexSetsCursors)
         Model model;
         std::string line;
         int index;
-        WORD number;
+        std::uint16_t number;
     };
     const Row rows[] = {
         {Model::OptionBasic, "OPT0001 01\n", 0, 1},

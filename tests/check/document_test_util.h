@@ -47,8 +47,8 @@ inline bool IsUnpackModel(Model model)
         || model == Model::OptionAllOptionalUnpack || model == Model::OptionHeaderUnpack;
 }
 
-inline void AddOption(CInputSection& section, WORD number, WORD minSelect, WORD maxSelect, WORD maxCount,
-                      WORD optional = 0)
+inline void AddOption(CInputSection& section, std::uint16_t number, std::uint16_t minSelect, std::uint16_t maxSelect, std::uint16_t maxCount,
+                      std::uint16_t optional = 0)
 {
     auto def = std::make_unique<COptionDef>();
     def->m_wNumber = number;
@@ -59,7 +59,7 @@ inline void AddOption(CInputSection& section, WORD number, WORD minSelect, WORD 
     section.m_aOptions.push_back(std::move(def));
 }
 
-inline CInputSection& AddInputSection(const std::string& path, WORD kind, const std::string& startLine)
+inline CInputSection& AddInputSection(const std::string& path, std::uint16_t kind, const std::string& startLine)
 {
     auto file = std::make_unique<CInputFile>();
     file->m_strPath = path;
@@ -77,7 +77,7 @@ inline CInputSection& AddInputSection(const std::string& path, WORD kind, const 
 // The output side of an unpack run: one output file whose section has the
 // given start line. The input-side cursors are left on an unrelated ROM
 // section, so only the lookup by start line can find the right one.
-inline void AddOutputSection(const std::string& path, WORD kind, const std::string& startLine)
+inline void AddOutputSection(const std::string& path, std::uint16_t kind, const std::string& startLine)
 {
     auto file = std::make_unique<COutputFile>();
     file->m_strPath = path;
@@ -92,14 +92,14 @@ inline void AddOutputSection(const std::string& path, WORD kind, const std::stri
     test_support::NextRunPlaces().m_pSection = test_support::NextRunPlaces().m_pInputFile->m_aSections.front().get();
 }
 
-inline void SetSegmentLimits(CInputSection& section, WORD first, WORD last, WORD lastArea)
+inline void SetSegmentLimits(CInputSection& section, std::uint16_t first, std::uint16_t last, std::uint16_t lastArea)
 {
     section.m_wFirstSegment = first;
     section.m_wLastSegment = last;
     section.m_wLastArea = lastArea;
 }
 
-inline void AddRange(CInputSection& section, WORD low, WORD high)
+inline void AddRange(CInputSection& section, std::uint16_t low, std::uint16_t high)
 {
     section.m_awAddrLow.push_back(low);
     section.m_awAddrHigh.push_back(high);

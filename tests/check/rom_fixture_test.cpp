@@ -20,8 +20,8 @@ struct FixtureCase {
     const char* input;    // rom/INPUT.in
     const char* expected; // rom/EXPECTED.out or rom/EXPECTED.err
     Format format;
-    DWORD romStart;
-    DWORD romSize;
+    std::uint32_t romStart;
+    std::uint32_t romSize;
     bool nonSequential;
     const char* rest; // what the source still holds after an accepted check
 };

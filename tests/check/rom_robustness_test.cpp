@@ -81,7 +81,7 @@ public:
     // runs use the range of the valid image.
     RomModel Model(Format format)
     {
-        static const DWORD kSizes[] = {0, 0x20, 0x40, 0x60, 0x80, 0x100, 0x1000, 0x20000};
+        static const std::uint32_t kSizes[] = {0, 0x20, 0x40, 0x60, 0x80, 0x100, 0x1000, 0x20000};
         RomModel model;
         model.format = format;
         if (Below(2)) {

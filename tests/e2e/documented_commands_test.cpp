@@ -70,7 +70,7 @@ protected:
     // The order of the messages guide: the INI file names rom.s, where the
     // user put the toolchain's image; the pack gives `message`. Then the
     // fix, on the image under its own name.
-    void FixOf(const std::string& message, const std::string& imageName, const MadeImages& made, WORD kind,
+    void FixOf(const std::string& message, const std::string& imageName, const MadeImages& made, std::uint16_t kind,
                std::uint32_t romStart, std::uint32_t romSize)
     {
         BuildIni(OneRomDescription(kind, romStart, romSize, "rom.s"), Ini());

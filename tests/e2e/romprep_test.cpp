@@ -32,7 +32,7 @@ protected:
     // romprep into the file the INI file names, pack, unpack elsewhere; the
     // unpacked ROM must be the images' bytes and 0xFF, and romprep on it
     // must give the checksums of the first run, which are the ROM's.
-    void PackAndUnpack(const MadeImages& made, WORD kind, std::uint32_t romStart, std::uint32_t romSize)
+    void PackAndUnpack(const MadeImages& made, std::uint16_t kind, std::uint32_t romStart, std::uint32_t romSize)
     {
         BuildIni(OneRomDescription(kind, romStart, romSize, kRomFile), Ini());
         std::vector<std::string> args{Ini()};

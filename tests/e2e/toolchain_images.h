@@ -123,7 +123,7 @@ inline unsigned Sum16(const std::vector<std::uint8_t>& bytes)
 
 // The description of an order with one ROM section, packed and unpacked
 // under one file name.
-inline std::string OneRomDescription(WORD kind, std::uint32_t romStart, std::uint32_t romSize,
+inline std::string OneRomDescription(std::uint16_t kind, std::uint32_t romStart, std::uint32_t romSize,
                                      const std::string& fileName)
 {
     CDeviceInfo model;
@@ -260,7 +260,7 @@ protected:
     // unpacked `romFile` covers the ROM with `expected` and `fill`
     // elsewhere. Returns the ROM's bytes in order.
     std::vector<std::uint8_t> ExpectPackedRom(const std::string& ini, const std::string& dataFolder,
-                                              const std::string& packedName, const std::string& romFile, WORD kind,
+                                              const std::string& packedName, const std::string& romFile, std::uint16_t kind,
                                               std::uint32_t romStart, std::uint32_t romSize, const RomBytes& expected,
                                               unsigned fill = 0xFF)
     {

@@ -17,7 +17,7 @@ namespace {
 
 using test_support::TempFolder;
 
-std::unique_ptr<CInputSection> Section(WORD kind)
+std::unique_ptr<CInputSection> Section(std::uint16_t kind)
 {
     auto s = std::make_unique<CInputSection>();
     s->m_nKind = kind;
@@ -35,10 +35,10 @@ TEST(DescribeDeviceInfo, WritesEveryFieldWithItsFullPrefix)
     rom->m_dwRomStart = 0x10;
     file->m_aSections.push_back(std::move(rom));
     auto seg = Section(3);
-    for (WORD n : {5, 6}) {
+    for (std::uint16_t n : {5, 6}) {
         auto o = std::make_unique<COptionDef>();
         o->m_wNumber = n;
-        o->m_wMaxSelect = static_cast<WORD>(n * 10);
+        o->m_wMaxSelect = static_cast<std::uint16_t>(n * 10);
         seg->m_aOptions.push_back(std::move(o));
     }
     seg->m_wLastSegment = 65535;

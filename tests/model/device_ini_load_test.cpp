@@ -255,7 +255,7 @@ TEST(LoadDeviceIni, CountsAreCappedAtEveryLevel)
     TempFolder folder;
     ASSERT_EQ(LoadDeviceIni(WriteIni(folder, "huge.ini", plain), cursor), 1);
 
-    const WORD low16 = 0xE0FF; // 99999999 = 0x05F5E0FF
+    const std::uint16_t low16 = 0xE0FF; // 99999999 = 0x05F5E0FF
     ASSERT_EQ(g_deviceInfo.m_aInputFiles.size(), 193u);
     const CInputFile& file0 = *g_deviceInfo.m_aInputFiles[0];
     ASSERT_EQ(file0.m_aSections.size(), 191u);

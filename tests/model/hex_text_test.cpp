@@ -12,8 +12,8 @@ struct HexCase {
     std::uint16_t word;
 };
 
-// Each value is the sum of digit * 16^place over the last eight (DWORD) or
-// four (WORD) digits.
+// Each value is the sum of digit * 16^place over the last eight (std::uint32_t) or
+// four (std::uint16_t) digits.
 const HexCase kHexCases[] = {
     {"8000", 32768u, 32768u},
     {"abcd", 0xABCDu, 0xABCDu},

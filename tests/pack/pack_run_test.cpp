@@ -43,7 +43,7 @@ struct Framing {
     const char* end;
 };
 
-CInputSection& AddInputSection(CInputFile& file, WORD kind, const Framing& f)
+CInputSection& AddInputSection(CInputFile& file, std::uint16_t kind, const Framing& f)
 {
     auto section = std::make_unique<CInputSection>();
     section->m_nKind = kind;
@@ -70,7 +70,7 @@ COutputFile& AddOutputFile(const std::string& path)
     return *g_deviceInfo.m_aOutputFiles.back();
 }
 
-void AddOutputSection(COutputFile& file, WORD kind, const Framing& f)
+void AddOutputSection(COutputFile& file, std::uint16_t kind, const Framing& f)
 {
     auto section = std::make_unique<COutputSection>();
     section->m_nKind = kind;

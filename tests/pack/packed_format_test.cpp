@@ -92,7 +92,7 @@ TEST(PackedFormat, CommentComparisonDropsThreeCharactersOfTheFirstWord)
         {"", "ROMDATA", false},
     };
     for (const auto& c : cases)
-        for (const WORD kind : {KIND_INTEL_HEX, KIND_MOTOROLA_S})
+        for (const std::uint16_t kind : {KIND_INTEL_HEX, KIND_MOTOROLA_S})
             EXPECT_EQ(PackedCommentMatches(c.line, c.model, kind), c.match) << c.line << " / " << c.model;
 }
 
@@ -111,7 +111,7 @@ TEST(PackedFormat, DocumentCommentMatchesWholeOrWithoutThreeCharacters)
         {"   ", "   ", true},
     };
     for (const auto& c : cases)
-        for (const WORD kind : {KIND_FUNCTION_OPTION, KIND_LCD_SEGMENT})
+        for (const std::uint16_t kind : {KIND_FUNCTION_OPTION, KIND_LCD_SEGMENT})
             EXPECT_EQ(PackedCommentMatches(c.line, c.model, kind), c.match) << c.line << " / " << c.model;
     EXPECT_FALSE(PackedCommentMatches("OPTDATA rev 1", "OPTDATA rev 1", KIND_MOTOROLA_S));
 }
@@ -135,7 +135,7 @@ TEST(PackedFormat, SecurityBlock)
 TEST(PackedFormat, FramingErrorsByKind)
 {
     struct Case {
-        WORD kind;
+        std::uint16_t kind;
         FramingLine line;
         const char* message;
     };

@@ -239,15 +239,15 @@ std::string ModelLine(Random& r, const GeneratedOrder& order, const char* what, 
 
 void OptionData(Random& r, GeneratedSection& s, const GeneratedOrder& order)
 {
-    WORD number = 0;
+    std::uint16_t number = 0;
     for (std::uint32_t n = r.Range(0, 4); n > 0; --n) {
         COptionDef d;
-        number = static_cast<WORD>(number + r.Range(1, 300));
+        number = static_cast<std::uint16_t>(number + r.Range(1, 300));
         d.m_wNumber = number;
-        d.m_wMinSelect = static_cast<WORD>(r.Range(0, 20));
-        d.m_wMaxSelect = static_cast<WORD>(r.Range(d.m_wMinSelect, 99));
-        d.m_wMaxCount = static_cast<WORD>(r.Range(1, 5));
-        d.m_wOptional = static_cast<WORD>(r.Chance(30) ? 1 : 0);
+        d.m_wMinSelect = static_cast<std::uint16_t>(r.Range(0, 20));
+        d.m_wMaxSelect = static_cast<std::uint16_t>(r.Range(d.m_wMinSelect, 99));
+        d.m_wMaxCount = static_cast<std::uint16_t>(r.Range(1, 5));
+        d.m_wOptional = static_cast<std::uint16_t>(r.Chance(30) ? 1 : 0);
         s.options.push_back(d);
     }
     std::vector<std::string>& lines = s.inputLines;
@@ -268,13 +268,13 @@ void OptionData(Random& r, GeneratedSection& s, const GeneratedOrder& order)
 
 void SegmentData(Random& r, GeneratedSection& s, const GeneratedOrder& order)
 {
-    s.firstSegment = static_cast<WORD>(r.Range(0, 40));
-    s.lastSegment = static_cast<WORD>(s.firstSegment + r.Range(0, 6));
-    s.lastArea = static_cast<WORD>(r.Range(0, 3));
+    s.firstSegment = static_cast<std::uint16_t>(r.Range(0, 40));
+    s.lastSegment = static_cast<std::uint16_t>(s.firstSegment + r.Range(0, 6));
+    s.lastArea = static_cast<std::uint16_t>(r.Range(0, 3));
     for (std::uint32_t n = r.Range(0, 2); n > 0; --n) {
-        const WORD low = static_cast<WORD>(r.Range(0, 0xF0));
+        const std::uint16_t low = static_cast<std::uint16_t>(r.Range(0, 0xF0));
         s.addrLow.push_back(low);
-        s.addrHigh.push_back(static_cast<WORD>(r.Range(low, 0xFF)));
+        s.addrHigh.push_back(static_cast<std::uint16_t>(r.Range(low, 0xFF)));
     }
     // An area code is two address digits and a bit digit, told apart as
     // text: an address offers 16 bit digits, and the six letters among them
@@ -288,11 +288,11 @@ void SegmentData(Random& r, GeneratedSection& s, const GeneratedOrder& order)
     const std::size_t codes = (s.addrLow.empty() ? 256u : addresses.count()) * 22u;
     const std::size_t areas = s.lastArea + 1u;
     if ((s.lastSegment - s.firstSegment + 1u) * areas > codes)
-        s.lastSegment = static_cast<WORD>(s.firstSegment + codes / areas - 1u);
+        s.lastSegment = static_cast<std::uint16_t>(s.firstSegment + codes / areas - 1u);
     static const char kLetters[] = "SCPNM";
     std::string allowed;
     for (int i = 0; i < 5; ++i)
-        if ((s.allow[i] = static_cast<WORD>(r.Chance(50) ? 1 : 0)))
+        if ((s.allow[i] = static_cast<std::uint16_t>(r.Chance(50) ? 1 : 0)))
             allowed += kLetters[i];
     if (allowed.empty()) {
         s.allow[0] = 1;
@@ -377,16 +377,16 @@ GeneratedOrder GenerateOrder(std::uint64_t seed)
         const std::uint32_t sectionCount = r.Range(0, 3);
         // Kinds first: a Motorola section without end record must be the
         // last that reads the file.
-        std::vector<WORD> kinds;
+        std::vector<std::uint16_t> kinds;
         for (std::uint32_t i = 0; i < sectionCount; ++i) {
             const std::uint32_t k = r.Range(0, 10);
-            kinds.push_back(static_cast<WORD>(k <= 3 ? 1 : k <= 5 ? 0 : k <= 7 ? 2 : k <= 9 ? 3 : r.Pick(std::vector<WORD>{4, 5, 9, 100})));
+            kinds.push_back(static_cast<std::uint16_t>(k <= 3 ? 1 : k <= 5 ? 0 : k <= 7 ? 2 : k <= 9 ? 3 : r.Pick(std::vector<std::uint16_t>{4, 5, 9, 100})));
         }
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             GeneratedSection s;
             s.kind = kinds[i];
             const bool bLast = std::none_of(kinds.begin() + static_cast<long>(i) + 1, kinds.end(),
-                                            [](WORD k) { return k <= KIND_LCD_SEGMENT; });
+                                            [](std::uint16_t k) { return k <= KIND_LCD_SEGMENT; });
             s.endLine = FramingLine(r, framingTexts);
             // The unpack finds the limits of a document section by its start
             // line, in the first section that has it.

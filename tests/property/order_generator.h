@@ -18,17 +18,17 @@ struct RomRecord {
 };
 
 struct GeneratedSection {
-    WORD kind = KIND_NOT_PACKED;
+    std::uint16_t kind = KIND_NOT_PACKED;
     std::string startLine;
     std::string endLine;
     std::string inputComment;  // written into the packed file
     std::string outputComment; // what the unpack compares the line with
-    DWORD romStart = 0;
-    DWORD romSize = 0;
+    std::uint32_t romStart = 0;
+    std::uint32_t romSize = 0;
     std::vector<COptionDef> options;
-    WORD firstSegment = 0, lastSegment = 0, lastArea = 0;
-    std::vector<WORD> addrLow, addrHigh;
-    WORD allow[5] = {0, 0, 0, 0, 0}; // S, C, P, N, M
+    std::uint16_t firstSegment = 0, lastSegment = 0, lastArea = 0;
+    std::vector<std::uint16_t> addrLow, addrHigh;
+    std::uint16_t allow[5] = {0, 0, 0, 0, 0}; // S, C, P, N, M
 
     // The lines of the section in its data file, without line ends.
     std::vector<std::string> inputLines;

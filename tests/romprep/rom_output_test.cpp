@@ -21,7 +21,7 @@ using romprep::FormatRomDataFile;
 using romprep::RomTarget;
 
 struct OutputCase {
-    WORD kind;
+    std::uint16_t kind;
     std::uint64_t first;
     std::uint64_t size;
     int recordBytes; // the record length the size allows
@@ -39,7 +39,7 @@ unsigned Hex(const std::string& line, std::size_t at) { return static_cast<unsig
 
 // The data bytes of the file by address, read by the record layout alone;
 // every record's checksum is checked on the way.
-std::vector<std::pair<std::uint64_t, unsigned>> DecodeRecords(const std::string& text, WORD kind)
+std::vector<std::pair<std::uint64_t, unsigned>> DecodeRecords(const std::string& text, std::uint16_t kind)
 {
     std::vector<std::pair<std::uint64_t, unsigned>> bytes;
     std::istringstream in(text);
@@ -101,14 +101,14 @@ TEST_P(RomOutput, TheCheckerAcceptsItAsItStands)
 
     CInputSection section;
     section.m_nKind = c.kind;
-    section.m_dwRomStart = static_cast<DWORD>(c.first);
-    section.m_dwRomSize = static_cast<DWORD>(c.size);
+    section.m_dwRomStart = static_cast<std::uint32_t>(c.first);
+    section.m_dwRomSize = static_cast<std::uint32_t>(c.size);
     test_support::NextRunPlaces().m_pSection = &section;
     g_deviceInfo.m_bNonSequentialData = 0;
     const test_support::CheckerRun run = test_support::RunChecker(text, [&c](CDataChecker& checker) {
         return c.kind == KIND_MOTOROLA_S
-            ? checker.CheckSRecordData(static_cast<DWORD>(c.first), static_cast<DWORD>(c.size))
-            : checker.CheckIntelHexData(static_cast<DWORD>(c.size));
+            ? checker.CheckSRecordData(static_cast<std::uint32_t>(c.first), static_cast<std::uint32_t>(c.size))
+            : checker.CheckIntelHexData(static_cast<std::uint32_t>(c.size));
     });
     EXPECT_EQ(run.result, 1) << run.error;
     // The copy is the file without its S0 header: nothing was filled.

@@ -14,7 +14,7 @@ using romprep::RecordLengthFor;
 using romprep::RomTarget;
 using romprep::SelectRomTarget;
 
-void AddSection(CInputFile& file, WORD kind, DWORD start, DWORD size)
+void AddSection(CInputFile& file, std::uint16_t kind, std::uint32_t start, std::uint32_t size)
 {
     auto section = std::make_unique<CInputSection>();
     section->m_nKind = kind;
@@ -114,9 +114,9 @@ TEST_F(RomTargetTest, RefusesWhatCannotBeWritten)
 TEST_F(RomTargetTest, ARomIsBoundedBySizeAndByTheAddressSpace)
 {
     struct Case {
-        WORD kind;
-        DWORD start;
-        DWORD size;
+        std::uint16_t kind;
+        std::uint32_t start;
+        std::uint32_t size;
         const char* error; // nullptr: taken
         std::uint64_t takenSize;
     };

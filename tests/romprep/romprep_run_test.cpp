@@ -48,7 +48,7 @@ namespace {
 
 // The scrambled device INI file of an order with one ROM section whose
 // data file is rom.s.
-std::string OneRomIni(WORD kind, std::uint32_t romStart, std::uint32_t romSize)
+std::string OneRomIni(std::uint16_t kind, std::uint32_t romStart, std::uint32_t romSize)
 {
     CDeviceInfo model;
     auto in = std::make_unique<CInputFile>();

@@ -15,7 +15,7 @@ namespace romprep {
 
 struct RomTarget {
     int nSection = 0;         // the section chosen, counted from 1
-    WORD kind = KIND_MOTOROLA_S;
+    std::uint16_t kind = KIND_MOTOROLA_S;
     std::uint64_t first = 0;  // the ROM's first address in the images
     std::uint64_t size = 0;   // its bytes (an Intel HEX section: at most 64 KiB)
     std::uint64_t sectionSize = 0; // the ROM size the section gives: more than `size`

@@ -20,8 +20,8 @@ enum class Format { SRecord, IntelHex };
 // The model side of one run.
 struct RomModel {
     Format format = Format::SRecord;
-    DWORD romStart = 0;
-    DWORD romSize = 0;
+    std::uint32_t romStart = 0;
+    std::uint32_t romSize = 0;
     bool nonSequential = false;
     // The section carries the other format's kind (a caller's mix-up): the
     // reader then applies the other syntax.
