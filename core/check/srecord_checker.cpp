@@ -71,8 +71,8 @@ void WriteFillRecords(CDataChecker& checker, std::int64_t first, std::int64_t en
 // Fills the ROM from the end of the data up to romEnd (at most to the end
 // of the 24-bit address space). Returns false, having reported, when no
 // fill can both end there and pass the checks of the data.
-bool FillToRomEnd(CDataChecker& checker, std::uint32_t romStart, std::int64_t romEnd, std::uint32_t lastAddress, int lastBytes,
-                  const RomDataEnd& highest)
+bool FillToRomEnd(CDataChecker& checker, std::uint32_t romStart, std::int64_t romEnd, std::uint32_t lastAddress,
+                  int lastBytes, const RomDataEnd& highest)
 {
     const std::int64_t end = romEnd < kAddressLimit ? romEnd : kAddressLimit;
     const std::int64_t first = highest.end > romStart ? highest.end : static_cast<std::int64_t>(romStart);

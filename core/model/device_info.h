@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 enum SectionKind : std::uint16_t {
     KIND_INTEL_HEX = 0,
     KIND_MOTOROLA_S = 1,
@@ -46,7 +45,7 @@ public:
     std::uint16_t m_wFirstSegment = 0;
     std::uint16_t m_wLastSegment = 0;
     std::uint16_t m_wLastArea = 0;
-    std::vector<std::uint16_t> m_awAddrLow;  // same length as m_awAddrHigh
+    std::vector<std::uint16_t> m_awAddrLow; // same length as m_awAddrHigh
     std::vector<std::uint16_t> m_awAddrHigh;
     std::uint16_t m_wAllowS = 0;
     std::uint16_t m_wAllowC = 0;

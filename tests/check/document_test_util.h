@@ -47,8 +47,8 @@ inline bool IsUnpackModel(Model model)
         || model == Model::OptionAllOptionalUnpack || model == Model::OptionHeaderUnpack;
 }
 
-inline void AddOption(CInputSection& section, std::uint16_t number, std::uint16_t minSelect, std::uint16_t maxSelect, std::uint16_t maxCount,
-                      std::uint16_t optional = 0)
+inline void AddOption(CInputSection& section, std::uint16_t number, std::uint16_t minSelect, std::uint16_t maxSelect,
+                      std::uint16_t maxCount, std::uint16_t optional = 0)
 {
     auto def = std::make_unique<COptionDef>();
     def->m_wNumber = number;

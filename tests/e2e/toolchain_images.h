@@ -260,9 +260,9 @@ protected:
     // unpacked `romFile` covers the ROM with `expected` and `fill`
     // elsewhere. Returns the ROM's bytes in order.
     std::vector<std::uint8_t> ExpectPackedRom(const std::string& ini, const std::string& dataFolder,
-                                              const std::string& packedName, const std::string& romFile, std::uint16_t kind,
-                                              std::uint32_t romStart, std::uint32_t romSize, const RomBytes& expected,
-                                              unsigned fill = 0xFF)
+                                              const std::string& packedName, const std::string& romFile,
+                                              std::uint16_t kind, std::uint32_t romStart, std::uint32_t romSize,
+                                              const RomBytes& expected, unsigned fill = 0xFF)
     {
         const ProgramRun pack = Ravelist({"-p", "-d", dataFolder, ini});
         EXPECT_EQ(pack.exitCode, 0) << pack.err;

@@ -380,7 +380,12 @@ GeneratedOrder GenerateOrder(std::uint64_t seed)
         std::vector<std::uint16_t> kinds;
         for (std::uint32_t i = 0; i < sectionCount; ++i) {
             const std::uint32_t k = r.Range(0, 10);
-            kinds.push_back(static_cast<std::uint16_t>(k <= 3 ? 1 : k <= 5 ? 0 : k <= 7 ? 2 : k <= 9 ? 3 : r.Pick(std::vector<std::uint16_t>{4, 5, 9, 100})));
+            kinds.push_back(static_cast<std::uint16_t>(k <= 3       ? 1
+                                                           : k <= 5 ? 0
+                                                           : k <= 7 ? 2
+                                                           : k <= 9
+                                                           ? 3
+                                                           : r.Pick(std::vector<std::uint16_t>{4, 5, 9, 100})));
         }
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             GeneratedSection s;
