@@ -11,6 +11,7 @@
 #include "platform/memory_volume.h"
 #include "state/run_state.h"
 #include "support/checker_harness.h"
+#include "support/disk_snapshot.h"
 #include "support/golden_order.h"
 
 #include <gtest/gtest.h>
@@ -26,38 +27,8 @@ namespace {
 using platform::MemoryVolume;
 using platform::ScopedFileSystem;
 using test_support::ReadFileBytes;
+using test_support::Snapshot;
 using test_support::TempFolder;
-
-// Every entry below a folder of the disk: its kind, mode and content.
-void SnapshotInto(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& entries)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat st {};
-        ::lstat(path.c_str(), &st);
-        const std::string mode = std::to_string(st.st_mode);
-        if (S_ISDIR(st.st_mode)) {
-            entries[prefix + name] = "folder " + mode;
-            SnapshotInto(path, prefix + name + "/", entries);
-        } else {
-            entries[prefix + name] = "file " + mode + " " + ReadFileBytes(path);
-        }
-    }
-    ::closedir(dir);
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> entries;
-    SnapshotInto(folder, "", entries);
-    return entries;
-}
 
 // The golden order packed and unpacked with the volume selected, every
 // path of it inside the folder of the disk, which holds nothing: a read
@@ -86,12 +57,7 @@ TEST(MemorySelectionRun, GoldenPackAndUnpackLeaveTheDiskAlone)
 
     // The hand-written packed file carries version M03 and password Secret#1.
     const auto run = [&](const std::string& folder, int mode) {
-        g_runOptions = CRunOptions();
-        g_runOptions.m_bBatch = 1;
-        g_runOptions.m_bSecurityVersion = 1;
-        g_runOptions.m_strSecurityVersion = "M03";
-        g_runOptions.m_bSecurityPassword = 1;
-        g_runOptions.m_strSecurityPassword = "Secret#1";
+        g_runOptions = test_support::GoldenBatchOptions();
         IniReadFault fault = INI_READ_COMPLETE;
         if (!LoadDeviceIni(order + "/device.ini", fault))
             return 0;

@@ -80,12 +80,7 @@ protected:
     // at (Engine()).
     int RunOrder(const std::string& folder, int mode, RecordingReports* sink = nullptr)
     {
-        g_runOptions = CRunOptions();
-        g_runOptions.m_bBatch = 1;
-        g_runOptions.m_bSecurityVersion = 1;
-        g_runOptions.m_strSecurityVersion = "M03";
-        g_runOptions.m_bSecurityPassword = 1;
-        g_runOptions.m_strSecurityPassword = "Secret#1";
+        g_runOptions = test_support::GoldenBatchOptions();
         IniReadFault fault = INI_READ_COMPLETE;
         if (!LoadDeviceIni(kOrder + "/device.ini", fault))
             return -1;

@@ -12,6 +12,7 @@
 #include "platform/output_files.h"
 #include "platform/raw_output_file.h"
 #include "platform/text_input_file.h"
+#include "support/disk_snapshot.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -28,39 +29,9 @@ namespace {
 using platform::MemoryVolume;
 using platform::ScopedFileSystem;
 using test_support::ReadFileBytes;
+using test_support::Snapshot;
 using test_support::TempFolder;
 using test_support::WriteFileBytes;
-
-// Every entry below a folder of the disk: its kind, mode and content.
-void SnapshotInto(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& entries)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat st {};
-        ::lstat(path.c_str(), &st);
-        const std::string mode = std::to_string(st.st_mode);
-        if (S_ISDIR(st.st_mode)) {
-            entries[prefix + name] = "folder " + mode;
-            SnapshotInto(path, prefix + name + "/", entries);
-        } else {
-            entries[prefix + name] = "file " + mode + " " + ReadFileBytes(path);
-        }
-    }
-    ::closedir(dir);
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> entries;
-    SnapshotInto(folder, "", entries);
-    return entries;
-}
 
 std::string ReadAll(CTextInputFile& file)
 {
