@@ -192,12 +192,17 @@ bool create_unnamed(output_file& out) {
 
 // A named file, private to us until the commit; registered before it is
 // made, so that no interrupt leaves it.
-bool create_named(output_file& out) {
+// Takes the first temporary name of this process that is free in the
+// folder, by `attempt` (which creates or links the file there and leaves
+// errno set when it fails): registered for the signal handlers before the
+// attempt, forgotten again when it fails. Another error than a name in use
+// ends the search.
+template <class Attempt>
+bool claim_temporary_name(output_file& out, Attempt attempt) {
   for (unsigned long n = 0; n < k_temporary_names; ++n) {
     const std::string candidate = out.folder + temporary_name(current_process_id(), n);
     const int slot = register_temporary(candidate);
-    out.fd = open_retrying(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (out.fd >= 0) {
+    if (attempt(candidate)) {
       out.temp_path = candidate;
       out.temp_slot = slot;
       return true;
@@ -209,6 +214,13 @@ bool create_named(output_file& out) {
   return false;
 }
 
+bool create_named(output_file& out) {
+  return claim_temporary_name(out, [&out](const std::string& candidate) {
+    out.fd = open_retrying(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    return out.fd >= 0;
+  });
+}
+
 bool create_temporary(output_file& out) { return create_unnamed(out) || create_named(out); }
 
 // Gives the unnamed file its temporary name, the first of this process that
@@ -216,22 +228,13 @@ bool create_temporary(output_file& out) { return create_unnamed(out) || create_n
 bool name_unnamed(output_file& out) {
 #ifdef O_TMPFILE
   const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
-  for (unsigned long n = 0; n < k_temporary_names; ++n) {
-    const std::string candidate = out.folder + temporary_name(current_process_id(), n);
-    const int slot = register_temporary(candidate);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      out.temp_path = candidate;
-      out.temp_slot = slot;
-      return true;
-    }
-    const int error = errno;
-    forget_temporary(slot);
-    if (error != EEXIST) return false;
-  }
+  return claim_temporary_name(out, [&self](const std::string& candidate) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
 #else
   (void)out;
-#endif
   return false;
+#endif
 }
 
 // A result that changes nothing for the caller.
