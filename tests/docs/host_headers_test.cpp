@@ -38,8 +38,7 @@ bool MayIncludeWindowsHeaders(const std::string& path)
 
 TEST(HostHeaders, OnlyTheHostSeamsIncludeTheWindowsHeaders)
 {
-    const std::regex include(R"(#\s*include\s*[<"](windows|winbase|winuser|windef|winnt)\.h[>"])",
-                             std::regex::icase);
+    const std::regex include(R"(#\s*include\s*[<"](windows|winbase|winuser|windef|winnt)\.h[>"])", std::regex::icase);
     std::vector<std::string> offenders;
     std::size_t seen = 0;
     for (const char* top : {"core", "gui", "tools", "tests", "fuzz", "bench"}) {
